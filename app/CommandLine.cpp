@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLineUsage() {
+    return "usage: supermarket [options]\n"
+           "  --headless          run without a window (the default where there is no display)\n"
+           "  --scene NAME        start in this scene (default: the first scene of the build)\n"
+           "  --seconds S         headless: stop after S seconds of game clock\n"
+           "  --frames N          headless: stop after N frames\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --data-dir DIR      keep the saved state in DIR instead of the user's data folder\n"
+           "  --list-scenes       print the scenes of the build and exit\n"
+           "  --help              show this text\n";
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                cl.errors.push_back(std::string(arg) + " needs a value");
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") cl.headless = true;
+        else if (arg == "--help" || arg == "-h") cl.help = true;
+        else if (arg == "--list-scenes") cl.listScenes = true;
+        else if (arg == "--data-dir") {
+            if (value(v)) cl.dataDir = v;
+        } else if (arg == "--scene") {
+            if (value(v)) cl.scene = v;
+        } else if (arg == "--seed") {
+            if (value(v) && !ParseNumber(v, cl.seed)) cl.errors.push_back("--seed needs a whole number, not " + std::string(v));
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (value(v)) {
+                if (ParseNumber(v, s) && s >= 0) cl.seconds = s;
+                else cl.errors.push_back("--seconds needs a number of seconds, not " + std::string(v));
+            }
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (value(v)) {
+                if (ParseNumber(v, n) && n >= 0) cl.frames = n;
+                else cl.errors.push_back("--frames needs a whole number, not " + std::string(v));
+            }
+        } else {
+            cl.errors.push_back("unknown option " + std::string(arg));
+        }
+    }
+    return cl;
+}

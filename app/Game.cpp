@@ -1,0 +1,80 @@
+#include "app/Game.h"
+
+#include <atomic>
+#include <csignal>
+#include <system_error>
+
+#include "engine/Format.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnStopSignal(int) { stopRequested = true; }
+
+// Headless runs stop here when no length was asked for.
+constexpr double kDefaultHeadlessSeconds = 60.0;
+
+}  // namespace
+
+void InstallStopSignals() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+bool StopRequested() { return stopRequested; }
+
+Game::Game(const CommandLine& options) : options_(options) {
+    dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) engine::Debug::LogError("Cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+    logFile_ = std::make_unique<engine::FileLogSink>((dataDir_ / "supermarket.log").string());
+    if (!logFile_->IsOpen()) logFile_.reset();
+    else engine::Log::AddSink(logFile_.get());
+
+    store_ = engine::KeyValueStore::Open(dataDir_ / engine::kStoreFileName);
+    engine::PlayerPrefs::SetStore(store_.get());
+
+    engine::RuntimeConfig config;
+    config.seed = options_.seed;
+    runtime_ = std::make_unique<engine::Runtime>(config);
+    runtime_->app().dataPath = dataDir_.string();
+    scenes::RegisterAll(*runtime_);
+}
+
+Game::~Game() {
+    Shutdown();
+    runtime_.reset();
+    engine::PlayerPrefs::SetStore(nullptr);
+    store_.reset();
+    if (logFile_) engine::Log::RemoveSink(logFile_.get());
+}
+
+bool Game::Boot() {
+    const std::string scene = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
+    return runtime_->LoadSceneNow(scene);
+}
+
+int Game::RunHeadless() {
+    engine::Runtime& rt = *runtime_;
+    const auto keepGoing = [&] { return !StopRequested() && !rt.app().quitRequested; };
+    if (options_.frames) {
+        for (long i = 0; i < *options_.frames && keepGoing(); ++i) rt.Step();
+    } else {
+        const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
+        const double end = rt.time().realtimeSinceStartup + seconds - 1e-9;
+        while (rt.time().realtimeSinceStartup < end && keepGoing()) rt.Step();
+    }
+    engine::Debug::Log("Headless run ended after " + std::to_string(rt.time().frameCount) + " frames, " +
+                       engine::Format::F2(rt.time().realtimeSinceStartup) + " s");
+    return 0;
+}
+
+void Game::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    runtime_->NotifyQuit();
+    store_->Flush();
+}

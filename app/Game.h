@@ -1,0 +1,42 @@
+// Start-up and shutdown of one game run: the saved state, the log file, the runtime
+// with the build's scenes, the run itself and a clean quit that flushes the store.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Store.h"
+
+class Game {
+public:
+    explicit Game(const CommandLine& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Loads the first scene; false when it does not exist.
+    bool Boot();
+    // Plays headless for the requested length; returns the process exit code.
+    int RunHeadless();
+    // Tells every behaviour the app quits and writes the saved state.
+    void Shutdown();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::KeyValueStore& store() { return *store_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    CommandLine options_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::FileLogSink> logFile_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool shutDown_ = false;
+};
+
+// Set by SIGINT and SIGTERM; the run loops stop and quit cleanly.
+void InstallStopSignals();
+bool StopRequested();

@@ -1,0 +1,79 @@
+// Base of everything that lives in a scene, and the handles that point at it.
+//
+// Every GameObject and Component gets a slot in one process-wide registry. A Ref<T>
+// keeps the slot index and the generation it saw; once the object is destroyed the
+// slot's generation moves on and every Ref to it reads null. Fields that keep an
+// object across frames hold a Ref; raw pointers are only for the length of a call.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct ObjectHandle {
+    std::uint32_t index = 0;  // zero is the null handle
+    std::uint32_t generation = 0;
+    friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectHandle handle() const { return handle_; }
+
+private:
+    friend class ObjectRegistry;
+    ObjectHandle handle_;
+};
+
+// Slot table behind the handles. Main thread only.
+class ObjectRegistry {
+public:
+    static Object* Resolve(ObjectHandle h);
+    static std::size_t LiveCount();
+
+private:
+    friend class Object;
+    static ObjectHandle Add(Object* obj);
+    static void Remove(ObjectHandle h);
+};
+
+// A handle to an object that reads null once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* ptr) : handle_(ptr ? static_cast<const Object*>(ptr)->handle() : ObjectHandle{}) {}
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const {
+        Object* obj = ObjectRegistry::Resolve(handle_);
+        return obj ? static_cast<T*>(obj) : nullptr;
+    }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "dereferencing a null or destroyed Ref");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectHandle handle() const { return handle_; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    ObjectHandle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.f);
+    if (d < 0) d += 360.f;
+    if (d >= 360.f - 1e-4f) d = 0.f;  // keep 359.99998 from showing as a full turn
+    return d;
+}
+
+}  // namespace
+
+Quaternion EulerToQuaternion(const Vector3& degrees) {
+    const Vector3 r = glm::radians(degrees);
+    const Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
+    const Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
+    const Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+Vector3 QuaternionToEuler(const Quaternion& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // glm is column-major: m[col][row]. R = Ry * Rx * Rz.
+    const float m12 = m[2][1], m10 = m[0][1], m11 = m[1][1];
+    const float m02 = m[2][0], m22 = m[2][2], m00 = m[0][0], m20 = m[0][2];
+    float x, y, z;
+    const float sx = std::clamp(-m12, -1.f, 1.f);
+    x = std::asin(sx);
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m02, m22);
+        z = std::atan2(m10, m11);
+    } else {
+        y = std::atan2(-m20, m00);
+        z = 0.f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(localToWorldMatrix() * glm::vec4(local, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    if (worldSpace) SetPosition(position() + delta);
+    else SetPosition(position() + rotation() * delta);
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    const Quaternion q = EulerToQuaternion(eulerDegrees);
+    if (worldSpace) SetRotation(q * rotation());
+    else localRotation_ = glm::normalize(localRotation_ * q);
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+    Vector3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    Vector3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = Vector3(0, 0, 1);
+    // Our forward is +Z, so build the basis by hand instead of using a -Z camera lookAt.
+    const Vector3 right = glm::normalize(glm::cross(up, dir));
+    const Vector3 realUp = glm::cross(dir, right);
+    glm::mat3 basis(right, realUp, dir);
+    SetRotation(glm::quat_cast(basis));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) {
+        Debug::LogError("Transform.SetParent: '" + gameObject().name +
+                        "' cannot become a child of its own descendant '" + newParent->gameObject().name + "'");
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.f);
+        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                              ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    }
+    gameObject().OnParentChanged();
+}
+
+Transform* Transform::GetChild(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : cur->children_) {
+            if (c->gameObject().name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return gameObject().RootIndex();
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
+
+}  // namespace engine

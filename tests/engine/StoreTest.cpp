@@ -1,0 +1,450 @@
+#include "engine/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using engine::LogLevel;
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A second connection to a store file, as another process or a hand edit would make.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("sqlite3_open failed");
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    void Exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string message = err ? err : "?";
+            sqlite3_free(err);
+            throw std::runtime_error(sql + ": " + message);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<KeyValueStore> Reopen() { return KeyValueStore::Open(file); }
+    std::size_t ErrorsAndWarnings() const {
+        std::size_t n = 0;
+        for (const auto& line : log.Lines()) n += line.level != LogLevel::Info;
+        return n;
+    }
+
+    TempDir dir;
+    fs::path file = dir.path() / engine::kStoreFileName;
+    engine::LogCapture log;
+};
+
+// Every getter on every key: a value of another type reads as the call's default.
+TEST_F(StoreTest, TypedReadsAndDefaultsSurviveReopen) {
+    auto fill = [](KeyValueStore& store) {
+        store.SetInt("int", 42);
+        store.SetFloat("float", 0.25f);
+        store.SetString("string", "hello");
+        store.SetInt("retyped", 7);
+        store.SetString("retyped", "now text");
+        store.SetFloat("flushed then retyped", 1.5f);
+        EXPECT_TRUE(store.Flush());
+        store.SetInt("flushed then retyped", 3);  // left for the close to write
+    };
+    auto memory = KeyValueStore::InMemory();
+    fill(*memory);
+    fill(*Reopen());
+    struct Row {
+        const char* key;
+        std::int32_t i;
+        float f;
+        const char* s;
+        bool has;
+    };
+    const Row rows[] = {
+        {"int", 42, -1.5f, "dflt", true},
+        {"float", -9, 0.25f, "dflt", true},
+        {"string", -9, -1.5f, "hello", true},
+        {"retyped", -9, -1.5f, "now text", true},
+        {"flushed then retyped", 3, -1.5f, "dflt", true},
+        {"absent", -9, -1.5f, "dflt", false},
+    };
+    auto check = [&](const KeyValueStore& store) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.key);
+            EXPECT_EQ(store.GetInt(row.key, -9), row.i);
+            EXPECT_EQ(store.GetFloat(row.key, -1.5f), row.f);
+            EXPECT_EQ(store.GetString(row.key, "dflt"), row.s);
+            EXPECT_EQ(store.HasKey(row.key), row.has);
+        }
+        EXPECT_EQ(store.GetInt("absent"), 0);
+        EXPECT_EQ(store.GetFloat("absent"), 0.f);
+        EXPECT_EQ(store.GetString("absent"), "");
+    };
+    {
+        SCOPED_TRACE("in memory");
+        check(*memory);
+    }
+    {
+        SCOPED_TRACE("reopened file");
+        check(*Reopen());
+    }
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}
+
+// Values come back bit for bit, including the floats a REAL column would mangle.
+TEST_F(StoreTest, ValuesRoundTripExactly) {
+    const std::vector<float> floats = {
+        std::bit_cast<float>(0x7fc01234u),  // NaN with a payload
+        -0.0f,
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::max(),
+        0.1f,
+    };
+    const std::vector<std::int32_t> ints = {std::numeric_limits<std::int32_t>::min(),
+                                            std::numeric_limits<std::int32_t>::max(), 0};
+    const std::vector<std::string> strings = {"", std::string("a\0b", 3), "Épicerie \"Ü\" 🍎",
+                                              std::string(100000, 'x')};
+    {
+        auto store = Reopen();
+        for (std::size_t i = 0; i < floats.size(); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < ints.size(); ++i) store->SetInt("i" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < strings.size(); ++i) store->SetString("s" + std::to_string(i), strings[i]);
+        store->SetInt("", 5);
+        // No explicit flush: closing the store must write everything.
+    }
+    auto store = Reopen();
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("f" + std::to_string(i), 7.f)),
+                  std::bit_cast<std::uint32_t>(floats[i]))
+            << i;
+    }
+    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("i" + std::to_string(i), 7), ints[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(store->GetString("s" + std::to_string(i)), strings[i]);
+    EXPECT_EQ(store->GetInt(""), 5);
+}
+
+TEST_F(StoreTest, FlushedValuesSurviveSigkill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = KeyValueStore::Open(file);
+        store->SetInt("DaysPlayed", 3);
+        store->SetFloat("PREF_MONEY_COUNT", 12.75f);
+        store->SetString("Shelves", "rack;fridge");
+        const char flushed = store->Flush() ? 'y' : 'n';
+        store->SetInt("NotFlushed", 1);
+        if (write(fds[1], &flushed, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char flushed = 0;
+    const ssize_t got = read(fds[0], &flushed, 1);
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1);
+    ASSERT_EQ(flushed, 'y');
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("DaysPlayed"), 3);
+    EXPECT_EQ(store->GetFloat("PREF_MONEY_COUNT"), 12.75f);
+    EXPECT_EQ(store->GetString("Shelves"), "rack;fridge");
+    // Proves the child died before any clean shutdown could flush.
+    EXPECT_FALSE(store->HasKey("NotFlushed"));
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}
+
+TEST_F(StoreTest, GarbageFileIsSetAsideAndReplaced) {
+    const fs::path earlier = fs::path(file) += ".corrupt-1";
+    const fs::path aside = fs::path(file) += ".corrupt-2";
+    WriteFile(earlier, "an earlier set-aside file");
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 251);
+    WriteFile(file, garbage);
+    WriteFile(fs::path(file) += "-wal", "its log");
+
+    auto store = Reopen();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Store: could not read " + file.string() +
+                                                  " (file is not a database); moved it to " + aside.string()));
+    EXPECT_EQ(ErrorsAndWarnings(), 1u);
+    EXPECT_EQ(ReadFile(earlier), "an earlier set-aside file");
+    EXPECT_EQ(ReadFile(aside), garbage);
+    EXPECT_EQ(ReadFile(fs::path(aside) += "-wal"), "its log");
+
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("PREF_MONEY_COUNT"));
+    store->SetFloat("PREF_MONEY_COUNT", 40.f);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    log.Clear();
+    EXPECT_EQ(Reopen()->GetFloat("PREF_MONEY_COUNT"), 40.f);
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}
+
+// Files that are databases, or look like one, but not a store this game can read.
+TEST(StoreSetAsideTest, UnreadableFilesAreSetAsideWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;  // the start of it
+    };
+    const Case cases[] = {
+        {"short text", [](const fs::path& f) { WriteFile(f, "hello"); }, "file is not a database"},
+        {"another program's database",
+         [](const fs::path& f) { RawDb(f).Exec("CREATE TABLE scores(name TEXT, points INTEGER)"); },
+         "no such table: kv"},
+        {"kv table of another shape",
+         [](const fs::path& f) { RawDb(f).Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT)"); },
+         "table kv has no column named kind"},
+        {"damaged pages",
+         [](const fs::path& f) {
+             {
+                 auto store = KeyValueStore::Open(f);
+                 for (int i = 0; i < 2000; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+             }
+             std::string bytes = ReadFile(f);
+             for (std::size_t i = 4096 * 2; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
+             WriteFile(f, bytes);
+         },
+         "damaged: *** in database main ***"},  // the rest names the page, worded by SQLite
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / engine::kStoreFileName;
+        c.make(file);
+        const std::string bytes = ReadFile(file);
+        engine::LogCapture log;
+
+        auto store = KeyValueStore::Open(file);
+        const fs::path aside = fs::path(file) += ".corrupt-1";
+        const std::string head = "Store: could not read " + file.string() + " (" + c.reason;
+        const std::string tail = "); moved it to " + aside.string();
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_TRUE(lines[0].text.starts_with(head) && lines[0].text.ends_with(tail)) << lines[0].text;
+        EXPECT_EQ(ReadFile(aside), bytes);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->HasKey("key1"));
+    }
+}
+
+// A value the game cannot read costs only that value: the rest loads, the file stays.
+TEST_F(StoreTest, OddSavedValuesAreSkippedAndLogged) {
+    Reopen()->SetInt("good", 1);
+    RawDb(file).Exec(
+        "INSERT INTO kv(key, kind, value) VALUES"
+        "('int as text', 0, 'x'), ('int too wide', 0, 4294967296), ('float negative', 1, -1),"
+        "('float as real', 1, 1.5), ('string as int', 2, 5), ('unknown kind', 7, 1), ('kind as text', 'int', 1)");
+    const struct {
+        const char* key;
+        const char* why;
+    } odd[] = {
+        {"int as text", "not a 32-bit integer"}, {"int too wide", "not a 32-bit integer"},
+        {"float negative", "not a 32-bit float"},  {"float as real", "not a 32-bit float"},
+        {"string as int", "not a string"},        {"unknown kind", "unknown value kind"},
+        {"kind as text", "unknown value kind"},
+    };
+
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("good"), 1);
+    for (const auto& o : odd) {
+        SCOPED_TRACE(o.key);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("Store: ignored the saved value of \"") + o.key +
+                                                        "\" in " + file.string() + ": " + o.why));
+        EXPECT_FALSE(store->HasKey(o.key));
+    }
+    EXPECT_EQ(ErrorsAndWarnings(), std::size(odd));
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
+
+    store->SetString("int as text", "fixed");
+    store.reset();
+    log.Clear();
+    EXPECT_EQ(Reopen()->GetString("int as text"), "fixed");
+    EXPECT_EQ(ErrorsAndWarnings(), std::size(odd) - 1);
+}
+
+TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextTry) {
+    auto store = Reopen();
+    store->SetInt("DaysPlayed", 1);
+    ASSERT_TRUE(store->Flush());
+
+    auto other = std::make_unique<RawDb>(file);
+    other->Exec("BEGIN IMMEDIATE");  // holds the write lock past our busy timeout
+    store->SetInt("DaysPlayed", 2);
+    store->SetFloat("SoundVolume", 0.3f);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Store: could not save to " + file.string() +
+                                                  " (database is locked); will retry at the next save (2 pending)"));
+    EXPECT_EQ(store->PendingCount(), 2u);
+    EXPECT_EQ(store->GetInt("DaysPlayed"), 2);
+
+    other.reset();
+    store->SetInt("ShopLevel", 4);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->PendingCount(), 0u);
+    store.reset();
+    auto reopened = Reopen();
+    EXPECT_EQ(reopened->GetInt("DaysPlayed"), 2);
+    EXPECT_EQ(reopened->GetFloat("SoundVolume"), 0.3f);
+    EXPECT_EQ(reopened->GetInt("ShopLevel"), 4);
+}
+
+// A lock says nothing about the contents: the file must not be set aside.
+TEST_F(StoreTest, FileLockedByAnotherProgramIsLeftUntouched) {
+    Reopen()->SetInt("DaysPlayed", 9);
+    const std::string bytes = ReadFile(file);
+    {
+        RawDb other(file);
+        other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+        auto store = Reopen();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Store: could not open " + file.string() +
+                                                      " (database is locked); left it untouched; changes will "
+                                                      "not be saved this session"));
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetInt("DaysPlayed", 10);
+        EXPECT_TRUE(store->Flush());
+    }
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
+    EXPECT_EQ(Reopen()->GetInt("DaysPlayed"), 9);
+}
+
+TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+    WriteFile(dir.path() / "blocker", "a file where the data folder should be");
+    const fs::path blocked = dir.path() / "blocker" / "data" / engine::kStoreFileName;
+
+    auto store = KeyValueStore::Open(blocked);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Store: could not create " + blocked.string() + " (" +
+                                 std::make_error_code(std::errc::not_a_directory).message() +
+                                 "); changes will not be saved this session"))
+        << (log.Lines().empty() ? "no log line" : log.Lines().front().text);
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetFloat("PREF_MONEY_COUNT", 40.f);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetFloat("PREF_MONEY_COUNT"), 40.f);
+}
+
+TEST(PlayerPrefsTest, ForwardsToTheInstalledStoreAndFallsBackWithout) {
+    auto installed = KeyValueStore::InMemory();
+    engine::PlayerPrefs::SetStore(installed.get());
+    engine::PlayerPrefs::SetInt("PlayerPrefsTest.k", 1);
+    EXPECT_EQ(installed->GetInt("PlayerPrefsTest.k"), 1);
+
+    engine::PlayerPrefs::SetStore(nullptr);
+    engine::PlayerPrefs::SetInt("PlayerPrefsTest.k", 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerPrefsTest.k"), 2);
+    EXPECT_EQ(installed->GetInt("PlayerPrefsTest.k"), 1);
+
+    // Destroying an installed store must not leave the facade dangling.
+    engine::PlayerPrefs::SetStore(installed.get());
+    installed.reset();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerPrefsTest.k"), 2);
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDirTest, PrefersXdgThenHomeThenWorkingFolder) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/xdg", "/home/p", "/xdg/supermarket"},
+        {"relative/xdg", "/home/p", "/home/p/.local/share/supermarket"},
+        {"", "/home/p", "/home/p/.local/share/supermarket"},
+        {nullptr, "/home/p", "/home/p/.local/share/supermarket"},
+        {nullptr, "", "./data"},
+        {nullptr, nullptr, "./data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(engine::DefaultDataDir(), fs::path(c.expected));
+    }
+}
+
+}  // namespace

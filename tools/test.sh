@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, then builds and runs every test twice: a normal
+# build, and one with the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+for flavour in release sanitize; do
+  echo "== $flavour build"
+  ./tools/build.sh "$flavour"
+  dir=build; [ "$flavour" = sanitize ] && dir=build-sanitize
+  echo "== $flavour tests"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+done
+echo "== all tests passed"
