@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "engine/UI.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(config), tweens_(std::make_uniq
     app_.system = DetectSystemInfo();
     Random::InitState(config_.seed);
     sceneKey_ = HashText("");
+    input_.uiHitTest = [](glm::vec2 p) { return UI::HitTest(p) != nullptr; };
 }
 
 Runtime::~Runtime() {

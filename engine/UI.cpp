@@ -1,0 +1,257 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+namespace {
+
+// Pointer state of the running runtime's UI.
+class UISystem : public RuntimeSystem {
+public:
+    Ref<Selectable> pressed;
+    Ref<Slider> dragging;
+    Ref<InputField> focused;
+
+    static UISystem& Of(Runtime& rt) {
+        if (auto* s = rt.GetSystem<UISystem>()) return *s;
+        return rt.AddSystem(std::make_unique<UISystem>());
+    }
+};
+
+Rect RectOf(const GameObject& obj, bool& onCanvas) {
+    if (const Canvas* c = obj.GetComponent<Canvas>()) {
+        onCanvas = true;
+        return c->rect();
+    }
+    const Transform* parent = obj.transform().parent();
+    if (!parent) {
+        onCanvas = false;
+        return {};
+    }
+    const Rect p = RectOf(parent->gameObject(), onCanvas);
+    const RectTransform* rt = obj.GetComponent<RectTransform>();
+    if (!rt || !onCanvas) return p;
+    const glm::vec2 psize = p.size();
+    const glm::vec2 aMin = p.min + psize * rt->anchorMin;
+    const glm::vec2 aMax = p.min + psize * rt->anchorMax;
+    const glm::vec3 s = obj.transform().localScale();
+    const glm::vec2 size = ((aMax - aMin) + rt->sizeDelta) * glm::vec2(s.x, s.y);
+    const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+    Rect r;
+    r.min = pivotPos - size * rt->pivot;
+    r.max = r.min + size;
+    return r;
+}
+
+Selectable* SelectableOf(GameObject* obj) {
+    for (Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+        if (auto* s = t->gameObject().GetComponent<Selectable>()) return s;
+        if (t->gameObject().GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void SetSliderFromPoint(Slider& s, glm::vec2 screenPoint) {
+    const Rect r = UI::ScreenRect(s.gameObject());
+    const float w = r.size().x;
+    if (w <= 0) return;
+    s.SetNormalizedValue(std::clamp((screenPoint.x - r.min.x) / w, 0.f, 1.f));
+}
+
+void Walk(GameObject& obj, const Canvas& canvas, float scale, std::vector<UIDrawItem>& out) {
+    if (!obj.activeInHierarchy()) return;
+    bool onCanvas = false;
+    Rect r = RectOf(obj, onCanvas);
+    r.min *= scale;
+    r.max *= scale;
+    auto add = [&](UIDrawItem::Kind k) { out.push_back({k, &obj, r, scale, canvas.sortingOrder}); };
+    if (auto* img = obj.GetComponent<Image>(); img && img->enabled) add(UIDrawItem::Kind::Image);
+    if (auto* sel = obj.GetComponent<Selectable>(); sel && sel->enabled) {
+        if (dynamic_cast<Button*>(sel)) add(UIDrawItem::Kind::Button);
+        else if (dynamic_cast<Slider*>(sel)) add(UIDrawItem::Kind::Slider);
+        else if (dynamic_cast<Toggle*>(sel)) add(UIDrawItem::Kind::Toggle);
+        else if (dynamic_cast<InputField*>(sel)) add(UIDrawItem::Kind::InputField);
+    }
+    if (auto* txt = obj.GetComponent<Text>(); txt && txt->enabled) add(UIDrawItem::Kind::Text);
+    for (Transform* c : obj.transform().children()) Walk(c->gameObject(), canvas, scale, out);
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    return referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.f;
+}
+
+Rect Canvas::rect() const {
+    const float s = scaleFactor();
+    return Rect{{0, 0}, {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s}};
+}
+
+bool Selectable::IsInteractable() const { return interactable && enabled && gameObject().activeInHierarchy(); }
+
+bool Button::Click() {
+    if (!IsInteractable()) return false;
+    auto listeners = listeners_;  // a listener may change the list
+    for (auto& l : listeners)
+        if (l) l();
+    return true;
+}
+
+float Slider::Constrain(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.f : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetValue(float v) {
+    const float c = Constrain(v);
+    if (c == value_) return;
+    value_ = c;
+    auto listeners = onValueChanged;
+    for (auto& l : listeners)
+        if (l) l(value_);
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    auto listeners = onValueChanged;
+    for (auto& l : listeners)
+        if (l) l(isOn_);
+}
+
+void InputField::SetText(std::string t) {
+    if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit) t.resize(static_cast<std::size_t>(characterLimit));
+    if (t == text_) return;
+    text_ = std::move(t);
+    auto listeners = onValueChanged;
+    for (auto& l : listeners)
+        if (l) l(text_);
+}
+
+void InputField::EndEdit() {
+    auto listeners = onEndEdit;
+    for (auto& l : listeners)
+        if (l) l(text_);
+}
+
+Rect UI::CanvasRect(const GameObject& obj) {
+    bool onCanvas = false;
+    return RectOf(obj, onCanvas);
+}
+
+Rect UI::ScreenRect(const GameObject& obj) {
+    bool onCanvas = false;
+    Rect r = RectOf(obj, onCanvas);
+    if (!onCanvas) return {};
+    const Canvas* canvas = obj.GetComponentInParent<Canvas>();
+    const float s = canvas ? canvas->scaleFactor() : 1.f;
+    return Rect{r.min * s, r.max * s};
+}
+
+std::vector<UIDrawItem> UI::DrawList() {
+    std::vector<UIDrawItem> out;
+    Runtime* rt = Runtime::TryCurrent();
+    if (!rt) return out;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : rt->FindObjectsOfType<Canvas>())
+        if (c->enabled && !c->transform().parent()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) Walk(c->gameObject(), *c, c->scaleFactor(), out);
+    return out;
+}
+
+GameObject* UI::HitTest(glm::vec2 screenPoint) {
+    const auto items = DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->rect.Contains(screenPoint)) continue;
+        GameObject* obj = it->object;
+        const Graphic* g = nullptr;
+        if (it->kind == UIDrawItem::Kind::Image) g = obj->GetComponent<Image>();
+        else if (it->kind == UIDrawItem::Kind::Text) g = obj->GetComponent<Text>();
+        if (g && !g->raycastTarget) continue;
+        return obj;
+    }
+    return nullptr;
+}
+
+bool UI::ClickButton(std::string_view objectName) {
+    Runtime& rt = Runtime::Current();
+    for (GameObject* obj : rt.Objects()) {
+        if (obj->name != objectName || !obj->activeInHierarchy()) continue;
+        if (auto* b = obj->GetComponent<Button>()) {
+            if (b->Click()) return true;
+            Debug::LogWarning("Button '" + obj->name + "' cannot be pressed now");
+            return false;
+        }
+    }
+    Debug::LogWarning("No active button named '" + std::string(objectName) + "'");
+    return false;
+}
+
+const Text* UI::FindText(std::string_view objectName) {
+    for (GameObject* obj : Runtime::Current().Objects())
+        if (obj->name == objectName && obj->activeInHierarchy())
+            if (const Text* t = obj->GetComponent<Text>()) return t;
+    return nullptr;
+}
+
+void UI::PointerDown(glm::vec2 p) {
+    UISystem& ui = UISystem::Of(Runtime::Current());
+    Selectable* s = SelectableOf(HitTest(p));
+    ui.pressed = s && s->IsInteractable() ? s : nullptr;
+    ui.dragging = nullptr;
+    if (auto* slider = dynamic_cast<Slider*>(ui.pressed.get())) {
+        ui.dragging = slider;
+        SetSliderFromPoint(*slider, p);
+    }
+}
+
+void UI::PointerDrag(glm::vec2 p) {
+    UISystem& ui = UISystem::Of(Runtime::Current());
+    if (Slider* s = ui.dragging.get(); s && s->IsInteractable()) SetSliderFromPoint(*s, p);
+}
+
+void UI::PointerUp(glm::vec2 p) {
+    UISystem& ui = UISystem::Of(Runtime::Current());
+    Selectable* pressed = ui.pressed.get();
+    ui.pressed = nullptr;
+    ui.dragging = nullptr;
+    if (!pressed || !pressed->IsInteractable()) return;
+    if (SelectableOf(HitTest(p)) != pressed) return;  // released elsewhere: no click
+    if (auto* field = ui.focused.get(); field && field != pressed) {
+        ui.focused = nullptr;
+        field->EndEdit();
+    }
+    if (auto* b = dynamic_cast<Button*>(pressed)) b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(pressed)) t->SetIsOn(!t->isOn());
+    else if (auto* f = dynamic_cast<InputField*>(pressed)) ui.focused = f;
+}
+
+InputField* UI::focusedField() {
+    Runtime* rt = Runtime::TryCurrent();
+    if (!rt) return nullptr;
+    auto* ui = rt->GetSystem<UISystem>();
+    return ui ? ui->focused.get() : nullptr;
+}
+
+void UI::Install() {
+    Runtime& rt = Runtime::Current();
+    UISystem::Of(rt);
+    rt.input().uiHitTest = [](glm::vec2 p) { return HitTest(p) != nullptr; };
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// The UI model: HUD elements as components in the object tree, so panels are shown
+// and hidden like any object. A Canvas is the root of a screen overlay; RectTransform
+// lays a child out inside its parent with anchors, so one layout fits any screen.
+// The front end draws the active tree and routes taps back through UI::PointerDown /
+// PointerUp; tests and scenario scripts click buttons by object name.
+//
+// Coordinates: canvas units, origin bottom-left. A canvas is `referenceHeight` units
+// tall whatever the screen, and as wide as the screen's aspect makes it.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Rendering.h"
+
+namespace engine {
+
+struct Rect {
+    glm::vec2 min{0}, max{0};
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;           // higher draws on top and is hit first
+    float referenceHeight = 1080.f;
+    bool enabled = true;
+
+    float scaleFactor() const;      // screen pixels per canvas unit
+    Rect rect() const;              // the whole canvas, in canvas units
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0};
+    glm::vec2 sizeDelta{100.f};
+
+    // Fills the parent, like a stretched panel.
+    void Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+    }
+    // Anchored at one point of the parent (0..1 each way), with a fixed size.
+    void Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint = {0.5f, 0.5f}) {
+        anchorMin = anchorMax = anchor;
+        anchoredPosition = position;
+        sizeDelta = size;
+        pivot = pivotPoint;
+    }
+};
+
+// Base of everything drawn: a colour and whether it catches taps.
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    bool enabled = true;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; color = {0.1f, 0.1f, 0.1f, 1}; }
+    std::string text;
+    float fontSize = 36.f;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    TextureRef sprite;       // null: a plain coloured rectangle
+    Type type = Type::Simple;
+    float fillAmount = 1.f;  // 0..1, for Filled
+    float cornerRadius = 0.f;
+};
+
+// Anything the player can press or drag.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    bool enabled = true;
+    bool IsInteractable() const;  // interactable, enabled and on an active object
+};
+
+class Button : public Selectable {
+public:
+    using Listener = std::function<void()>;
+    void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+    // Runs the listeners when the button can be pressed; false when it cannot.
+    bool Click();
+
+private:
+    std::vector<Listener> listeners_;
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0.f, maxValue = 1.f;
+    bool wholeNumbers = false;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float value() const { return value_; }
+    float normalizedValue() const;
+    // Clamps to the range (rounded when whole numbers) and tells listeners if it changed.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+
+private:
+    float Constrain(float v) const;
+    float value_ = 0.f;
+};
+
+class Toggle : public Selectable {
+public:
+    std::vector<std::function<void(bool)>> onValueChanged;
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on);
+
+private:
+    bool isOn_ = false;
+};
+
+class InputField : public Selectable {
+public:
+    int characterLimit = 0;  // 0: no limit
+    std::string placeholder;
+    std::vector<std::function<void(const std::string&)>> onValueChanged;
+    std::vector<std::function<void(const std::string&)>> onEndEdit;
+    const std::string& text() const { return text_; }
+    void SetText(std::string t);
+    void EndEdit();
+
+private:
+    std::string text_;
+};
+
+// One element to draw, in draw order (back to front).
+struct UIDrawItem {
+    enum class Kind { Image, Text, Button, Slider, Toggle, InputField };
+    Kind kind;
+    GameObject* object;
+    Rect rect;           // screen pixels, origin bottom-left
+    float scale;         // screen pixels per canvas unit
+    int canvasOrder;
+};
+
+struct UI {
+    // The element's rectangle in screen pixels, or an empty rect off any canvas.
+    static Rect ScreenRect(const GameObject& obj);
+    static Rect CanvasRect(const GameObject& obj);
+    // Every visible element of every active canvas, back to front.
+    static std::vector<UIDrawItem> DrawList();
+    // The front-most tap-catching element under a screen point, or null.
+    static GameObject* HitTest(glm::vec2 screenPoint);
+    // Clicks the first active button of that object name; logs and returns false if
+    // there is none or it cannot be pressed.
+    static bool ClickButton(std::string_view objectName);
+    // The text of the first active Text of that object name, or null.
+    static const Text* FindText(std::string_view objectName);
+    // Pointer routing from the front end: a press and release on the same control clicks it.
+    static void PointerDown(glm::vec2 screenPoint);
+    static void PointerDrag(glm::vec2 screenPoint);
+    static void PointerUp(glm::vec2 screenPoint);
+    // The input field being typed into, if any.
+    static InputField* focusedField();
+    // Installs the hit test into the running runtime's input.
+    static void Install();
+};
+
+}  // namespace engine
