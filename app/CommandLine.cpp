@@ -18,9 +18,14 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* CommandLineUsage() {
     return "usage: supermarket [options]\n"
            "  --headless          run without a window (the default where there is no display)\n"
+           "  --script FILE       headless: play a scenario script and report its checks\n"
+           "  --dump-state        print the game's state as JSON when the run ends\n"
+           "  --window            open the window even where no display is named\n"
+           "  --fullscreen        start full screen (F11 switches in the window)\n"
+           "  --screenshot FILE   window: write a PNG of frame N (see --frames, default 30), then quit\n"
            "  --scene NAME        start in this scene (default: the first scene of the build)\n"
-           "  --seconds S         headless: stop after S seconds of game clock\n"
-           "  --frames N          headless: stop after N frames\n"
+           "  --seconds S         stop after S seconds of game clock\n"
+           "  --frames N          stop after N frames\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      keep the saved state in DIR instead of the user's data folder\n"
            "  --list-scenes       print the scenes of the build and exit\n"
@@ -41,6 +46,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         };
         std::string_view v;
         if (arg == "--headless") cl.headless = true;
+        else if (arg == "--dump-state") cl.dumpState = true;
+        else if (arg == "--script") {
+            if (value(v)) cl.script = v;
+        } else if (arg == "--window") cl.window = true;
+        else if (arg == "--fullscreen") cl.fullscreen = true;
+        else if (arg == "--screenshot") {
+            if (value(v)) cl.screenshot = v;
+        }
         else if (arg == "--help" || arg == "-h") cl.help = true;
         else if (arg == "--list-scenes") cl.listScenes = true;
         else if (arg == "--data-dir") {
@@ -65,5 +78,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             cl.errors.push_back("unknown option " + std::string(arg));
         }
     }
+    if (cl.headless && cl.window) cl.errors.push_back("--headless and --window cannot go together");
+    if (!cl.script.empty() && (cl.window || !cl.screenshot.empty()))
+        cl.errors.push_back("--script runs headless, without the window");
+    // A script is played on the virtual clock.
+    if (!cl.script.empty()) cl.headless = true;
+    if (cl.headless && !cl.screenshot.empty()) cl.errors.push_back("--screenshot needs the window, not --headless");
     return cl;
 }

@@ -8,12 +8,17 @@
 
 struct CommandLine {
     bool headless = false;
+    bool window = false;          // open a window even where no display is named
+    bool fullscreen = false;
+    std::string screenshot;       // window: write a PNG after --frames frames, then quit
     bool help = false;
     std::string dataDir;          // empty: the user's data folder
     std::uint32_t seed = 1;
     std::string scene;            // empty: the first scene of the build
     std::optional<double> seconds;  // run length in game-clock seconds (headless)
     std::optional<long> frames;     // or in frames
+    std::string script;           // headless: a scenario script to play
+    bool dumpState = false;       // print the state JSON when the run ends
     bool listScenes = false;
     std::vector<std::string> errors;
 };

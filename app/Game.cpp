@@ -2,9 +2,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/Scenario.h"
+#include "app/StateDump.h"
 #include "engine/Format.h"
+#include "engine/GeneratedClips.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -42,6 +47,7 @@ Game::Game(const CommandLine& options) : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(config);
     runtime_->app().dataPath = dataDir_.string();
     scenes::RegisterAll(*runtime_);
+    engine::RegisterGeneratedClips();
 }
 
 Game::~Game() {
@@ -60,7 +66,11 @@ bool Game::Boot() {
 int Game::RunHeadless() {
     engine::Runtime& rt = *runtime_;
     const auto keepGoing = [&] { return !StopRequested() && !rt.app().quitRequested; };
-    if (options_.frames) {
+    int code = 0;
+    if (!options_.script.empty()) {
+        ScenarioRunner runner(rt);
+        code = runner.RunFile(options_.script) ? 0 : 1;
+    } else if (options_.frames) {
         for (long i = 0; i < *options_.frames && keepGoing(); ++i) rt.Step();
     } else {
         const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
@@ -69,7 +79,8 @@ int Game::RunHeadless() {
     }
     engine::Debug::Log("Headless run ended after " + std::to_string(rt.time().frameCount) + " frames, " +
                        engine::Format::F2(rt.time().realtimeSinceStartup) + " s");
-    return 0;
+    if (options_.dumpState) std::printf("%s\n", DumpState(rt).dump(2).c_str());
+    return code;
 }
 
 void Game::Shutdown() {

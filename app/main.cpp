@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "frontend/FrontEnd.h"
 
 int main(int argc, char** argv) {
     const CommandLine cl = ParseCommandLine(argc, argv);
@@ -24,11 +27,32 @@ int main(int argc, char** argv) {
             std::printf("%d %s\n", scene.buildIndex, scene.name.c_str());
         return 0;
     }
-    if (!cl.headless) {
-        std::fprintf(stderr, "supermarket: this build has no window yet; running headless\n");
+    bool windowed = false;
+    if (cl.headless) {
+        std::fprintf(stderr, "supermarket: running headless\n");
+    } else {
+        std::string why;
+        windowed = frontend::CanOpenWindow(cl.window, &why);
+        if (!windowed && (cl.window || !cl.screenshot.empty())) {
+            std::fprintf(stderr, "supermarket: cannot open a window: %s\n", why.c_str());
+            return 1;
+        }
+        if (!windowed) std::fprintf(stderr, "supermarket: %s; running headless\n", why.c_str());
     }
     if (!game.Boot()) return 1;
-    const int code = game.RunHeadless();
+    int code = 0;
+    if (windowed) {
+        frontend::WindowOptions window;
+        window.fullscreen = cl.fullscreen;
+        frontend::WindowRun run;
+        run.frames = cl.frames;
+        run.seconds = cl.seconds;
+        run.screenshot = cl.screenshot;
+        run.stop = StopRequested;
+        code = frontend::RunWindowed(game.runtime(), window, run);
+    } else {
+        code = game.RunHeadless();
+    }
     game.Shutdown();
     return code;
 }

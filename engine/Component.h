@@ -69,6 +69,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    // A tap (or click) that began on this object's collider, outside the HUD.
+    virtual void OnMouseDown() {}
 
     // Application notifications from the front end.
     virtual void OnApplicationPause(bool) {}

@@ -259,6 +259,21 @@ GameObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
+GameObject* Runtime::PrefabTemplate(const Prefab& prefab) {
+    if (GameObject* t = templates_[prefab.name].get()) return t;
+    if (!templateRoot_) {
+        GameObject* root = CreateObject("Templates");
+        root->SetActive(false);
+        root->persistent_ = true;
+        templateRoot_ = root;
+    }
+    CreationBatch batch(*this);
+    GameObject* t = CreateObject(prefab.name, &templateRoot_->transform());
+    if (prefab.build) prefab.build(*t);
+    templates_[prefab.name] = t;
+    return t;
+}
+
 void Runtime::Destroy(GameObject* obj, float delay) {
     if (!obj) return;
     destroyQueue_.push_back({obj->handle(), time_.time + std::max(0.f, delay)});

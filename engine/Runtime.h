@@ -80,6 +80,9 @@ public:
     GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // A copy of the prefab kept inactive and across scenes, made on first use, for
+    // reading the settings of a template's components without placing it.
+    GameObject* PrefabTemplate(const Prefab& prefab);
     void Destroy(GameObject* obj, float delay = 0.f);
     void Destroy(Component* component, float delay = 0.f);
     void DontDestroyOnLoad(GameObject* obj);
@@ -201,6 +204,8 @@ private:
     std::unordered_map<int, GameObject*> byId_;
     std::uint32_t sceneKey_ = 0;
 
+    std::map<std::string, Ref<GameObject>, std::less<>> templates_;  // by prefab name
+    Ref<GameObject> templateRoot_;
     std::vector<SceneDefinition> scenes_;
     Scene activeScene_;
     std::optional<std::string> pendingScene_;

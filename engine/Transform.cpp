@@ -99,17 +99,21 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     else localRotation_ = glm::normalize(localRotation_ * q);
 }
 
-void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
-    Vector3 dir = worldTarget - position();
-    if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
+Quaternion LookRotation(const Vector3& forward, const Vector3& worldUp) {
+    if (glm::length(forward) < 1e-6f) return Quaternion(1, 0, 0, 0);
+    const Vector3 dir = glm::normalize(forward);
     Vector3 up = worldUp;
     if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = Vector3(0, 0, 1);
     // Our forward is +Z, so build the basis by hand instead of using a -Z camera lookAt.
     const Vector3 right = glm::normalize(glm::cross(up, dir));
     const Vector3 realUp = glm::cross(dir, right);
-    glm::mat3 basis(right, realUp, dir);
-    SetRotation(glm::quat_cast(basis));
+    return glm::normalize(glm::quat_cast(glm::mat3(right, realUp, dir)));
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+    const Vector3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 Transform& Transform::root() {

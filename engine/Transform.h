@@ -19,6 +19,8 @@ using Quaternion = glm::quat;
 
 Quaternion EulerToQuaternion(const Vector3& degrees);
 Vector3 QuaternionToEuler(const Quaternion& q);
+// The rotation whose forward (+Z) points along `forward`, with `up` kept upright.
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 
 class Transform final : public Component {
 public:

@@ -1,6 +1,8 @@
-// The sandbox: a small room where a few walkers wander between random points. It
-// exercises the runtime on its own (objects, tweens, delayed calls, routines) and is
-// what the frame benchmark and the smoke tests run.
+// The sandbox: a small lit shop room where a few walkers wander between random
+// points. It exercises the runtime on its own (objects, tweens, delayed calls,
+// routines) and is what the frame benchmark, the render benchmark and the smoke tests
+// run. Its look (floor, walls, shelves, boxes, the sun) is only rendering data, so
+// headless runs play exactly as before.
 #pragma once
 
 #include "engine/Runtime.h"
@@ -27,6 +29,20 @@ public:
     SandboxClock();
     void Start() override;
     void Report();
+};
+
+// Lets a player look round the room: keys or the joystick axes walk, a drag turns.
+class SandboxCamera : public engine::Behaviour {
+public:
+    float walkSpeed = 3.f;      // metres per second
+    float turnSpeed = 0.15f;    // degrees per pixel dragged
+    float roomHalfExtent = 7.3f;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float yaw_ = 0, pitch_ = 0;
 };
 
 // Builds the sandbox with `walkers` wanderers.

@@ -1,14 +1,16 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Runtime.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/SandboxScene.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Runtime& rt) {
+    rt.RegisterScene({kGameplayScene, 3, [](engine::Runtime& r) { BuildGameplay(r); }, {"GamePlay"}});
     rt.RegisterScene({kSandboxScene, 9, [](engine::Runtime& r) { BuildSandbox(r); }, {}});
 }
 
-const char* FirstSceneName() { return kSandboxScene; }
+const char* FirstSceneName() { return kGameplayScene; }
 
 }  // namespace scenes

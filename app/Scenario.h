@@ -1,0 +1,41 @@
+// Scenario scripts: timed inputs and checks played against the running game, one
+// command a line. The language is described in README.md ("Scenario scripts").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+class Runtime;
+}
+
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(engine::Runtime& rt);
+
+    // Runs every line; returns true when every check passed and every command worked.
+    bool RunFile(const std::string& path);
+    bool RunText(const std::string& text, const std::string& sourceName = "script");
+
+    int checksPassed() const { return passed_; }
+    const std::vector<std::string>& failures() const { return failures_; }
+
+private:
+    bool RunLine(const std::vector<std::string>& words);
+    bool Fail(const std::string& message);
+    bool Check(bool ok, const std::string& message);
+
+    engine::Runtime& rt_;
+    engine::LogCapture log_;
+    std::string source_;
+    int line_ = 0;
+    int passed_ = 0;
+    std::vector<std::string> failures_;
+};
+
+// Splits a script line into words; "double quotes" keep spaces, \" and \\ escape,
+// and # starts a comment outside quotes.
+std::vector<std::string> SplitScriptLine(const std::string& line, std::string* error = nullptr);

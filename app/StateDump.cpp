@@ -1,0 +1,127 @@
+#include "app/StateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameManager.h"
+#include "core/NpcCustomer.h"
+#include "core/Pref.h"
+#include "engine/Format.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
+#include "player/ShelfManager.h"
+#include "progression/UIManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+json Vec(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+json Names(const std::vector<engine::Ref<engine::GameObject>>& list) {
+    json out = json::array();
+    for (const auto& r : list) out.push_back(r ? json(r->name) : json(nullptr));
+    return out;
+}
+
+json Section(InteractableObjects& s) {
+    json j;
+    j["name"] = s.gameObject().name;
+    j["id"] = s.gameObject().GetInstanceID();
+    j["fridge"] = s.isFridge;
+    j["capacity"] = s.productsPlaceHolderShelf.size();
+    j["products"] = Names(s.productPlacedShelf);
+    j["count"] = s.productPlacedShelf.size();
+    j["priceTag"] = s.priceTag ? json(s.priceTag->text) : json(nullptr);
+    return j;
+}
+
+json Customer(engine::GameObject& obj) {
+    json j;
+    j["name"] = obj.name;
+    j["active"] = obj.activeInHierarchy();
+    j["position"] = Vec(obj.transform().position());
+    if (auto* npc = obj.GetComponent<NpcCustomer>()) {
+        j["state"] = enums::ToString(npc->customerState);
+        j["target"] = Vec(npc->target);
+        j["arrived"] = npc->IsArrived();
+        j["products"] = Names(npc->boughtProducts);
+        j["wants"] = static_cast<int>(npc->numberProductToBuy);
+        j["shelfIndex"] = npc->ShelfIndex;
+        j["money"] = npc->_money;
+    }
+    return j;
+}
+
+}  // namespace
+
+json DumpState(engine::Runtime& rt) {
+    json s;
+    s["scene"] = rt.activeScene().name;
+    s["time"] = rt.time().time;
+    s["money"] = Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT);
+    s["moneyText"] = engine::Format::F2(Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT)) + "$";
+
+    if (GameManager* gm = GameManager::instance) {
+        s["storeState"] = enums::ToString(gm->storeState);
+        s["clock"] = gm->ClockText();
+        s["dayCount"] = gm->dayCount;
+        s["dailyProfit"] = gm->dailyProfit;
+        s["totalSpent"] = gm->totalSpent;
+        s["customersServed"] = gm->customersServedCount;
+        s["checkout"] = {{"received", gm->_recieved}, {"total", gm->_total}, {"change", gm->_change}, {"give", gm->_give}};
+        json customers = json::array();
+        for (const auto& c : gm->customers)
+            if (c) customers.push_back(Customer(*c));
+        s["customers"] = customers;
+        s["pool"] = Names(gm->customersObjectPooling);
+        json inShop = json::array();
+        for (const auto& c : gm->customersInShop)
+            if (c) inShop.push_back(c->name());
+        s["customersInShop"] = inShop;
+        json units = json::array();
+        for (const auto& unit : gm->shelfes) {
+            if (!unit) continue;
+            json u;
+            u["name"] = unit->gameObject().name;
+            u["type"] = unit->shelfType;
+            json sections = json::array();
+            for (const auto& sec : unit->shelfList)
+                if (sec) sections.push_back(Section(*sec));
+            u["sections"] = sections;
+            units.push_back(u);
+        }
+        s["shelves"] = units;
+        if (InteractableObjects* desk = gm->cashierInteractableScript.get()) {
+            json counter = json::array();
+            if (desk->targetCustomer)
+                if (auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>()) counter = Names(npc->boughtProducts);
+            s["desk"] = {{"queue", Names(desk->customersDesk)},
+                         {"serving", desk->targetCustomer ? json(desk->targetCustomer->name) : json(nullptr)},
+                         {"counter", counter}};
+        }
+    }
+    if (PlayerInteract* p = PlayerInteract::instance) {
+        s["player"] = {{"position", Vec(p->transform().position())},
+                       {"carrying", p->pickedObject ? json(p->pickedObject->name) : json(nullptr)},
+                       {"target", p->newtarget ? json(p->newtarget->name) : json(nullptr)}};
+    }
+
+    // What the HUD shows: every active element with a name worth reading.
+    json panels = json::array(), texts = json::object();
+    for (const engine::UIDrawItem& item : engine::UI::DrawList()) {
+        if (item.kind == engine::UIDrawItem::Kind::Image && item.object->GetComponent<engine::Image>() &&
+            item.object->transform().childCount() > 0 && !item.object->GetComponent<engine::Button>())
+            panels.push_back(item.object->name);
+        if (item.kind == engine::UIDrawItem::Kind::Text) {
+            const std::string& name = item.object->name == "Label" && item.object->transform().parent()
+                                          ? item.object->transform().parent()->gameObject().name
+                                          : item.object->name;
+            texts[name] = item.object->GetComponent<engine::Text>()->text;
+        }
+    }
+    s["panels"] = panels;
+    s["texts"] = texts;
+    return s;
+}

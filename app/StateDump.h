@@ -1,0 +1,12 @@
+// The game's state as JSON: the black-box view that scenario scripts and tests check.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class Runtime;
+}
+
+// money, store state, clock, day counters, customers, shelf sections, the desk queue,
+// the player, active HUD panels and visible texts.
+nlohmann::json DumpState(engine::Runtime& rt);

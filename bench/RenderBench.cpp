@@ -1,0 +1,79 @@
+// Frame time of the window at 1280x720 with the sandbox room and 16 walking
+// characters in view: events, runtime tick, shadow and main passes, HUD and swap,
+// finished on the GPU each frame. Needs a display; for the software renderer under a
+// virtual X server:
+//
+//   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./build/bench/bench_RenderBench
+//
+// Reports the median and 95th percentile frame, in milliseconds, as counters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/Gl.h"
+#include "scenes/SandboxScene.h"
+
+namespace {
+
+constexpr int kWalkers = 16;
+
+void BM_RenderSandbox(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    std::string why;
+    if (!frontend::CanOpenWindow(false, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    engine::Runtime rt;
+    rt.RegisterScene({scenes::kSandboxScene, 0, [](engine::Runtime& r) { scenes::BuildSandbox(r, kWalkers); }, {}});
+    rt.LoadSceneNow(scenes::kSandboxScene);
+    // Keep the crowd in front of the camera, which looks at the room from its south side.
+    for (scenes::Wanderer* w : rt.FindObjectsOfType<scenes::Wanderer>()) w->halfExtent = 4.f;
+    if (engine::GameObject* eye = rt.FindWithTag("MainCamera")) {
+        eye->transform().SetPosition({0.f, 2.4f, -7.6f});
+        eye->transform().SetEulerAngles({16.f, 0.f, 0.f});
+    }
+    frontend::FrontEnd fe(rt);
+    frontend::WindowOptions options;
+    options.audio = false;
+    if (!fe.Open(options)) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    rt.app().targetFrameRate = 1000;  // no vsync: measure the work, not the display
+    fe.PaceInterval();
+    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+
+    std::vector<double> ms;
+    double inView = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fe.Frame(1.f / 60.f);
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000.0);
+        const engine::Camera* cam = engine::Camera::main();
+        for (scenes::Wanderer* w : rt.FindObjectsOfType<scenes::Wanderer>()) {
+            const glm::vec3 p = cam->WorldToScreenPoint(w->transform().position() + glm::vec3(0, 1, 0));
+            if (p.z > 0 && p.x >= 0 && p.x <= engine::Screen::width() && p.y >= 0 && p.y <= engine::Screen::height()) ++inView;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["walkers_in_view"] = inView / static_cast<double>(ms.size());
+        state.counters["draw_calls"] = fe.renderStats().drawCalls;
+    }
+    state.counters["width"] = fe.drawableWidth();
+    state.counters["height"] = fe.drawableHeight();
+}
+BENCHMARK(BM_RenderSandbox)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace

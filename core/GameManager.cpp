@@ -1,0 +1,219 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+
+#include "core/NpcCustomer.h"
+#include "core/Pref.h"
+#include "engine/FirstPersonController.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
+#include "player/ShelfManager.h"
+#include "progression/UIManager.h"
+#include "services/AdController.h"
+
+using engine::Debug;
+
+GameManager* GameManager::instance = nullptr;
+
+namespace {
+
+void SendEvent(const std::string& text) {
+    if (AdController::instance) AdController::instance->CustomFirebaseEvent(text);
+}
+
+}  // namespace
+
+GameManager::GameManager() { RegisterInvoke("StartNewDay", &GameManager::StartNewDay); }
+
+void GameManager::Awake() {
+    if (!instance) instance = this;
+    LoadShelves();
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    clockHours = startingTime;
+    StartNewDay();
+}
+
+void GameManager::Update() {
+    customerSpawnTimer += engine::Time::deltaTime();
+    if (spawnInterval <= customerSpawnTimer) {
+        customerSpawnTimer = 0;
+        CustomersPull();
+    }
+    CloclCycle();
+    SkyBoxCycle();
+}
+
+std::string GameManager::ClockText() const {
+    return engine::Format::D2(static_cast<int>(clockHours)) + ":" + engine::Format::D2(static_cast<int>(clockTimer));
+}
+
+void GameManager::CloclCycle() {
+    if (clockHourCycle >= clockTimer) {
+        clockTimer += engine::Time::deltaTime();
+    } else {
+        clockTimer = 0;
+        clockHours += 1;
+    }
+    if (clockHours >= 24) clockHours = 0;
+    if (UIManager::instance) UIManager::instance->SetTextValueClockCanvas(ClockText());
+}
+
+void GameManager::SkyBoxCycle() {
+    if (!skyMaterial) return;
+    engine::TextureRef sky;
+    if (clockHours < 7 || clockHours >= 22) sky = night;
+    else if (clockHours <= 8) sky = sunRise;
+    else if (clockHours <= 20) sky = day;
+    else sky = sunSet;
+    skyMaterial->SetTexture("_Tex", sky);
+}
+
+void GameManager::CustomersPull() {
+    if (storeState != enums::StoreState::open) return;
+    if (customersObjectPooling.empty()) return;
+    const int poolIndex = engine::Random::Range(0, static_cast<int>(customersObjectPooling.size()));
+    const int spawnIndex = engine::Random::Range(0, static_cast<int>(customerSpawnPose.size()));
+    engine::GameObject* customer = customersObjectPooling[static_cast<std::size_t>(poolIndex)].get();
+    if (!customer) {
+        // A pooled character that was destroyed is dropped from the pool.
+        customersObjectPooling.erase(customersObjectPooling.begin() + poolIndex);
+        return;
+    }
+    if (auto* npc = customer->GetComponent<NpcCustomer>()) {
+        if (shelfes.empty()) {
+            Debug::LogWarning("No shelves available for customers. Cannot assign a shelf.");
+            npc->ShelfIndex = -1;
+        } else {
+            npc->ShelfIndex = engine::Random::Range(0, static_cast<int>(shelfes.size()));
+        }
+        npc->customerState = enums::CustomerState::Shoping;
+        npc->_money = 10;
+        npc->ResetDistination();
+    }
+    if (spawnIndex < static_cast<int>(customerSpawnPose.size()))
+        if (engine::Transform* spawn = customerSpawnPose[static_cast<std::size_t>(spawnIndex)].get())
+            customer->transform().SetPosition(spawn->position());
+    customersObjectPooling.erase(customersObjectPooling.begin() + poolIndex);
+    customers.emplace_back(customer);
+    customer->SetActive(true);
+}
+
+void GameManager::CustomersPush(engine::GameObject* customer) {
+    if (!customer) return;
+    customer->SetActive(false);
+    std::erase_if(customers, [&](const auto& c) { return c.get() == customer; });
+    const bool pooled = std::any_of(customersObjectPooling.begin(), customersObjectPooling.end(),
+                                    [&](const auto& c) { return c.get() == customer; });
+    if (!pooled) customersObjectPooling.emplace_back(customer);
+}
+
+void GameManager::OnStoreClosed() {
+    const auto out = customers;  // Leave may change the lists
+    for (const auto& c : out) {
+        if (!c) continue;
+        auto* npc = c->GetComponent<NpcCustomer>();
+        if (npc && npc->boughtProducts.empty()) npc->Leave();
+    }
+}
+
+void GameManager::EndDay() {
+    if (storeState == enums::StoreState::open && InteractableObjects::instance)
+        InteractableObjects::instance->CloseTheStore();
+    storeState = enums::StoreState::closed;
+    OnStoreClosed();
+    clockHours = startingTime;
+    ShowDailyReport();
+    Invoke("StartNewDay", 10.f);
+}
+
+void GameManager::StartNewDay() {
+    clockHours = 0;
+    dayCount += 1;
+    dailyProfit = 0;
+    SendEvent("Day Ended =" + std::to_string(dayCount));
+}
+
+void GameManager::ShowDailyReport() {
+    Debug::Log("Displaying Daily Report.");
+    const float wallet = Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT);
+    const std::string report = "Day " + std::to_string(dayCount) + " Report:\nProfit: $" +
+                               engine::Format::General(dailyProfit) + "\nTotal Balance: $" +
+                               engine::Format::General(wallet) + "\nCustomers Served: " +
+                               std::to_string(customersServedCount) + "\nSupply Costs: $" +
+                               engine::Format::General(totalSpent);
+    if (UIManager::instance) UIManager::instance->ShowReport(report);
+}
+
+void GameManager::IncrementCustomersServed() {
+    customersServedCount += 1;
+    Debug::Log("Total customers served: " + std::to_string(customersServedCount));
+    if (customersServedCount == 2) PlayerInteract::customerServed();
+    SendEvent("Customers Served =" + std::to_string(customersServedCount));
+    if (customersServedCount % 6 == 0) {
+        if (AdController::RemoteBool("After_Six_Customers_Ad_Active") && AdController::instance)
+            AdController::instance->ShowAd(AdType::INTERSTITIAL);
+        SendEvent("Showing_Ad_Six_Customers");
+    }
+}
+
+void GameManager::AddToTotalSpent(float amount) {
+    totalSpent += amount;
+    Debug::Log("Total spent on purchases: " + engine::Format::General(totalSpent));
+}
+
+void GameManager::DisableControl() {
+    if (fps) fps->IsIdle = false;
+}
+
+void GameManager::EnableControl() {
+    if (fps) fps->IsIdle = true;
+}
+
+engine::Vector3 GameManager::KillNPC() const { return killNPC ? killNPC->position() : engine::Vector3(0); }
+
+void GameManager::RemoveProduct(engine::GameObject* p) {
+    InteractableObjects* desk = cashierInteractableScript.get();
+    if (!desk || !desk->targetCustomer) return;
+    if (auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>())
+        std::erase_if(npc->boughtProducts, [&](const auto& b) { return b.get() == p; });
+}
+
+engine::Vector3 GameManager::CheckOutPos() const {
+    InteractableObjects* desk = cashierInteractableScript.get();
+    return desk && desk->checkOutPose ? desk->checkOutPose->position() : engine::Vector3(0);
+}
+
+float GameManager::GetProductPrice(const std::string& name) const {
+    return productList ? productList->GetProductPickedPrice(name) : 0.f;
+}
+
+void GameManager::SetTotal(float price) {
+    _total += price;
+    dailyProfit += price;
+}
+
+void GameManager::CustomerHandMoney() {
+    InteractableObjects* desk = cashierInteractableScript.get();
+    if (!desk || !desk->targetCustomer) return;
+    if (auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>()) npc->Pay();
+}
+
+void GameManager::CustomerUnHandMoney() {
+    InteractableObjects* desk = cashierInteractableScript.get();
+    if (!desk || !desk->targetCustomer) return;
+    if (auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>()) npc->UnPay();
+}
+
+void GameManager::LoadShelves() {
+    // Bought shelf units are restored by the shelf spawner once the shop can buy them.
+}

@@ -1,0 +1,60 @@
+#include "core/ProductLIst.h"
+
+#include "core/Pref.h"
+#include "engine/Store.h"
+
+namespace {
+std::string Key(std::string_view name, std::string_view suffix) { return std::string(name) + std::string(suffix); }
+}  // namespace
+
+const ItemList* ProductLIst::Find(std::string_view name) const {
+    const ItemList* found = nullptr;
+    for (const ItemList& item : products)
+        if (item.productPrefab && item.productPrefab->name == name) found = &item;
+    return found;
+}
+
+engine::TextureRef ProductLIst::GetProductSprite(std::string_view name) const {
+    const ItemList* item = Find(name);
+    return item ? item->productSprite : nullptr;
+}
+
+engine::PrefabRef ProductLIst::GetProductPrefab(std::string_view name) const {
+    const ItemList* item = Find(name);
+    return item ? item->productPrefab : nullptr;
+}
+
+float ProductLIst::GetProductOriginalPrice(std::string_view name) const {
+    const ItemList* item = Find(name);
+    return item ? item->productOriginalPrice : 0.f;
+}
+
+float ProductLIst::GetProductMarketPrice(std::string_view name) const {
+    const ItemList* item = Find(name);
+    return item ? item->productMarketPrice : 0.f;
+}
+
+float ProductLIst::GetProductPickedPrice(std::string_view name) const {
+    const ItemList* item = Find(name);
+    if (!item) return 0.f;
+    return LoadProductFloatValue(name, Prefs::Pref::PREF_PICKED_PRICE, item->productPickedPrice);
+}
+
+void ProductLIst::SaveProProductPickedPrice(std::string_view name, float value) {
+    bool known = false;
+    for (ItemList& item : products) {
+        if (item.productPrefab && item.productPrefab->name == name) {
+            item.productPickedPrice = value;
+            known = true;
+        }
+    }
+    if (known) SaveProductFloatValue(name, Prefs::Pref::PREF_PICKED_PRICE, value);
+}
+
+float ProductLIst::LoadProductFloatValue(std::string_view name, std::string_view suffix, float defaultValue) {
+    return engine::PlayerPrefs::GetFloat(Key(name, suffix), defaultValue);
+}
+
+void ProductLIst::SaveProductFloatValue(std::string_view name, std::string_view suffix, float value) {
+    engine::PlayerPrefs::SetFloat(Key(name, suffix), value);
+}

@@ -1,0 +1,98 @@
+// Inside navigation: the Recast build, the Detour tile cache and crowd, and the tables
+// that tie Detour's indices to our components. Only the navigation sources and the debug
+// drawing include this.
+#pragma once
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Navigation.h"
+
+namespace engine::nav_detail {
+
+// Tile-cache helpers: plain memory, no compression, every polygon walkable.
+struct TempAllocator final : dtTileCacheAlloc {
+    std::vector<void*> blocks;
+    ~TempAllocator() override { reset(); }
+    void reset() override;
+    void* alloc(size_t size) override;
+    void free(void*) override {}  // everything goes at the next reset
+};
+
+struct RawCompressor final : dtTileCacheCompressor {
+    int maxCompressedSize(int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed, int maxCompressedSize,
+                      int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer, int maxBufferSize,
+                        int* bufferSize) override;
+};
+
+struct MeshProcess final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+};
+
+inline constexpr unsigned short kWalkFlag = 1;
+
+struct NavImpl {
+    explicit NavImpl(Runtime& runtime, NavigationWorld& owner);
+    ~NavImpl();
+
+    void Build();
+    void FreeMesh();
+    void Frame(float dt);
+    void SyncObstacles();
+    void FlushTileCache();
+    void SyncAgents();
+    void StepCrowd(float dt);
+    void AfterStep(float dt);
+
+    // Agents.
+    void AddAgent(NavMeshAgent& a);
+    void RemoveAgent(NavMeshAgent& a);
+    bool Place(NavMeshAgent& a, const Vector3& at);
+    void Unplace(NavMeshAgent& a);
+    bool IsPlaced(const NavMeshAgent& a) const;
+    const dtCrowdAgent* CrowdAgent(const NavMeshAgent& a) const;
+    bool Request(NavMeshAgent& a);
+    void Settle(NavMeshAgent& a, dtCrowdAgent& ag);
+    void ApplyParams(NavMeshAgent& a, bool force);
+    float RemainingDistance(const NavMeshAgent& a) const;
+
+    // Obstacles.
+    void AddObstacle(NavMeshObstacle& o);
+    void RemoveObstacle(NavMeshObstacle& o);
+    bool Cut(NavMeshObstacle& o);
+    void Uncut(NavMeshObstacle& o);
+    bool IsCut(const NavMeshObstacle& o) const;
+
+    bool Nearest(const Vector3& p, const float* halfExtents, dtPolyRef& ref, Vector3& out) const;
+
+    Runtime& rt;
+    NavigationWorld& owner;
+    TempAllocator talloc;
+    RawCompressor tcomp;
+    MeshProcess tmproc;
+    dtTileCache* tileCache = nullptr;
+    dtNavMesh* navMesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    std::uint32_t epoch = 1;   // moves on with every build: older indices and refs are stale
+    bool built = false;
+    bool dirty = false;        // a scene was loaded: build again before the next use
+    double lastBuildMs = 0;
+    std::uint32_t builds = 0;
+
+    std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
+    std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there
+    std::vector<Ref<NavMeshObstacle>> obstacles;  // enabled obstacles
+};
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,198 @@
+// Inside the physics world: the Bullet objects behind colliders and bodies, and the
+// world's bookkeeping. Only the physics sources, the walking controller and the debug
+// drawing include this; game code sees Colliders.h and Physics.h.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Physics.h"
+
+namespace engine::physics_detail {
+
+// Contact points farther apart than this do not count as touching (metres).
+inline constexpr float kContactSlop = 0.005f;
+
+enum class ProxyKind : std::uint8_t { Static, Trigger, Body };
+
+// The user pointer of every Bullet object we add.
+struct Proxy {
+    ProxyKind kind = ProxyKind::Static;
+    Collider* collider = nullptr;  // Static and Trigger: the collider
+    Rigidbody* body = nullptr;     // Body: the body; Trigger: the body it is attached to, if any
+    int layer = 0;
+    bool dynamic = false;  // a non-kinematic body
+    bool trigger = false;
+};
+
+// What a collider's Bullet shape was built from.
+struct ShapeKey {
+    ColliderKind kind = ColliderKind::Box;
+    Vector3 dims{0};   // box: half extents; sphere: (r); capsule: (r, whole height, axis)
+    Vector3 scale{1};  // mesh: the scale baked into its vertices
+    std::uint32_t meshRevision = 0;
+    bool convex = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderState {
+    bool built = false;
+    ShapeKey key;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a static collider or a trigger
+    Proxy proxy;
+    Rigidbody* body = nullptr;  // the attached body the build saw
+    bool bodyKinematic = false;
+    bool isTrigger = false;
+    int layer = 0;
+    bool member = false;  // a child shape of its body's compound
+    btTransform pose = btTransform::getIdentity();  // standalone: the pose Bullet has
+};
+
+struct BodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    Proxy proxy;
+    std::vector<Collider*> members;  // child index -> collider
+    std::vector<btCollisionShape*> memberShapes;
+    std::vector<Collider*> gather;  // this sync's members
+    bool inWorld = false;
+    bool dirty = true;
+    // What the build used.
+    bool kinematic = false;
+    float mass = 1.f;
+    bool useGravity = true;
+    bool freezeRotation = false;
+    int layer = 0;
+    Vector3 com{0};  // centre of mass in the object's rotated frame
+    // The pose last written to (or read from) the transform, to spot the game moving it.
+    Vector3 lastPosition{0};
+    Quaternion lastRotation{1, 0, 0, 0};
+    Vector3 savedVelocity{0}, savedAngular{0};
+    Vector3 preStepVelocity{0}, preStepAngular{0};
+};
+
+struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::uint64_t seen = 0;
+};
+
+// Narrow-phase filter: layers and the pairing rules, checked again at every step so that
+// a change of the collision matrix takes effect at once.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+class BroadphaseFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+inline const Proxy* ProxyOf(const btCollisionObject* obj) {
+    return obj ? static_cast<const Proxy*>(obj->getUserPointer()) : nullptr;
+}
+bool Pairable(const Proxy& a, const Proxy& b);
+
+btVector3 ToBt(const Vector3& v);
+Vector3 FromBt(const btVector3& v);
+btQuaternion ToBt(const Quaternion& q);
+Quaternion FromBt(const btQuaternion& q);
+btTransform MakeTransform(const Vector3& p, const Quaternion& q);
+
+// Options shared by the world's queries.
+struct QueryFilter {
+    int layerMask = Physics::AllLayers;
+    bool hitTriggers = true;
+    const Transform* ignoreRoot = nullptr;  // skip colliders on this object and below it
+    int collisionLayer = -1;                // >= 0: skip layers this layer does not collide with
+    bool Accepts(const Collider& c) const;
+};
+
+struct SweepHit {
+    Collider* collider = nullptr;
+    float fraction = 1.f;
+    Vector3 point{0}, normal{0};
+};
+
+struct Penetration {
+    Vector3 normal{0};  // pushes the query shape out
+    float depth = 0.f;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(Runtime& runtime);
+    ~WorldImpl();
+
+    void Register(Collider& c, PhysicsWorld& owner);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& r, PhysicsWorld& owner);
+    void Unregister(Rigidbody& r);
+
+    void Sync(bool forStep);
+    void Step(float dt);
+    void ObjectDestroyed(GameObject& obj);
+    void ColliderDestroyed(Collider& c);
+    void SceneLoaded();
+    void SetGravity(const Vector3& g);
+
+    // Queries (they sync first).
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit& out);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
+                                       const QueryFilter& f);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f);
+    // A convex sweep (no sync: the caller syncs once for a batch).
+    bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& f,
+               SweepHit& out);
+    // How `shape` at `pose` sinks into colliders; the deepest contacts, one per collider.
+    std::vector<Penetration> Penetrations(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f);
+
+    // The collider a contact or hit on `proxy` belongs to; `childIndex` is Bullet's shape index.
+    static Collider* ColliderOf(const Proxy& proxy, int childIndex);
+    // A body's velocity at a point, as it was before the last step.
+    static Vector3 VelocityAt(const Rigidbody* r, const Vector3& point);
+
+    // Internals.
+    bool Build(Collider& c, Rigidbody* body, const ShapeKey& key);
+    void ReleaseCollider(Collider& c);
+    void DetachBody(Rigidbody& r, bool keepVelocity);
+    void RebuildBody(Rigidbody& r);
+    void SyncBody(Rigidbody& r, bool forStep);
+    void ScanContacts();
+    void DeliverExitsOf(Collider& gone);
+    bool IsDying(const GameObject& go) const;
+    void MarkDying(GameObject& go);
+
+    Runtime& rt;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    BroadphaseFilter filter;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::map<PairKey, PairState> pairs;
+    std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
+    bool betweenFrames = true;  // after the end of a frame: destruction is scene or runtime teardown
+    bool delivering = false;
+    std::uint64_t steps = 0;
+    std::size_t bodiesInWorld = 0;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,766 @@
+// The physics world: keeping Bullet in step with the scene, stepping it, and turning its
+// contact manifolds into the game's enter and exit callbacks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Navigation.h"
+#include "engine/PhysicsInternal.h"
+
+namespace engine {
+namespace physics_detail {
+
+// ---------------------------------------------------------------- conversions, filters
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+bool Pairable(const Proxy& a, const Proxy& b) {
+    const Rigidbody* ba = a.body;
+    const Rigidbody* bb = b.body;
+    if (ba && ba == bb) return false;  // parts of one body never touch each other
+    const bool anyDynamic = a.dynamic || b.dynamic;
+    const bool triggerWithBody = (a.trigger || b.trigger) && (ba || bb);
+    if (!anyDynamic && !triggerWithBody) return false;
+    return !GetIgnoreLayerCollision(a.layer, b.layer);
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    const Proxy* pa = ProxyOf(a);
+    const Proxy* pb = ProxyOf(b);
+    return pa && pb && Pairable(*pa, *pb);
+}
+
+bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const Proxy* pa = ProxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Proxy* pb = ProxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (!pa || !pb) return true;
+    // Static against static (or kinematic without a trigger) can never matter: keep such
+    // pairs out of the cache. Layers are checked in the narrow phase, where changes show.
+    const bool anyDynamic = pa->dynamic || pb->dynamic;
+    const bool triggerWithBody = (pa->trigger || pb->trigger) && (pa->body || pb->body);
+    return (anyDynamic || triggerWithBody) && !(pa->body && pa->body == pb->body);
+}
+
+Collider* WorldImpl::ColliderOf(const Proxy& proxy, int childIndex) {
+    if (proxy.kind != ProxyKind::Body) return proxy.collider;
+    const BodyState* bs = proxy.body ? proxy.body->state_.get() : nullptr;
+    if (!bs || bs->members.empty()) return nullptr;
+    if (childIndex >= 0 && std::size_t(childIndex) < bs->members.size()) return bs->members[std::size_t(childIndex)];
+    return bs->members.front();
+}
+
+bool QueryFilter::Accepts(const Collider& c) const {
+    const GameObject& go = c.gameObject();
+    if (!LayerMask(layerMask).Contains(go.layer)) return false;
+    if (c.isTrigger && !hitTriggers) return false;
+    if (collisionLayer >= 0 && GetIgnoreLayerCollision(collisionLayer, go.layer)) return false;
+    if (ignoreRoot && (&c.transform() == ignoreRoot || c.transform().IsChildOf(*ignoreRoot))) return false;
+    return true;
+}
+
+namespace {
+
+std::uint64_t KeyOf(const Object& o) {
+    const ObjectHandle h = o.handle();
+    return (std::uint64_t(h.index) << 32) | h.generation;
+}
+
+PairKey MakePairKey(const Collider& x, const Collider& y) {
+    std::uint64_t a = KeyOf(x), b = KeyOf(y);
+    if (b < a) std::swap(a, b);
+    return {a, b};
+}
+
+Rigidbody* FindBody(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>()) return r;
+    return nullptr;
+}
+
+ShapeKey MakeShapeKey(const Collider& c, const Rigidbody* body) {
+    ShapeKey k;
+    k.kind = c.kind();
+    const Vector3 s = c.transform().lossyScale();
+    switch (c.kind()) {
+        case ColliderKind::Box: k.dims = glm::abs(static_cast<const BoxCollider&>(c).size * s) * 0.5f; break;
+        case ColliderKind::Sphere:
+            k.dims = Vector3(static_cast<const SphereCollider&>(c).radius *
+                                 std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}),
+                             0, 0);
+            break;
+        case ColliderKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = std::clamp(cap.direction, 0, 2);
+            const float r = cap.radius * std::max(std::abs(s[(axis + 1) % 3]), std::abs(s[(axis + 2) % 3]));
+            k.dims = Vector3(r, std::max(cap.height * std::abs(s[axis]), 2.f * r), float(axis));
+            break;
+        }
+        case ColliderKind::Mesh: {
+            const auto& m = static_cast<const MeshCollider&>(c);
+            k.scale = s;
+            k.meshRevision = m.meshRevision();
+            k.convex = body && !body->isKinematic && !c.isTrigger;
+            break;
+        }
+    }
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const ShapeKey& k, std::unique_ptr<btTriangleMesh>& mesh) {
+    switch (k.kind) {
+        case ColliderKind::Box: {
+            const Vector3 half = glm::max(k.dims, Vector3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            const float minHalf = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(0.04f, minHalf * 0.2f));
+            return box;
+        }
+        case ColliderKind::Sphere: return std::make_unique<btSphereShape>(std::max(k.dims.x, 1e-4f));
+        case ColliderKind::Capsule: {
+            const float r = std::max(k.dims.x, 1e-4f);
+            const float cyl = std::max(k.dims.y - 2.f * r, 0.f);
+            switch (int(k.dims.z)) {
+                case 0: return std::make_unique<btCapsuleShapeX>(r, cyl);
+                case 2: return std::make_unique<btCapsuleShapeZ>(r, cyl);
+                default: return std::make_unique<btCapsuleShape>(r, cyl);
+            }
+        }
+        case ColliderKind::Mesh: {
+            const auto& m = static_cast<const MeshCollider&>(c);
+            if (m.indices().size() < 3) return nullptr;
+            if (k.convex) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const Vector3& v : m.vertices()) hull->addPoint(ToBt(v * k.scale), false);
+                hull->recalcLocalAabb();
+                return hull;
+            }
+            mesh = std::make_unique<btTriangleMesh>(true, false);
+            const auto& idx = m.indices();
+            const auto& vs = m.vertices();
+            for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+                mesh->addTriangle(ToBt(vs[idx[i]] * k.scale), ToBt(vs[idx[i + 1]] * k.scale),
+                                  ToBt(vs[idx[i + 2]] * k.scale), false);
+            return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+        }
+    }
+    return nullptr;
+}
+
+float ShapeVolume(const ShapeKey& k) {
+    switch (k.kind) {
+        case ColliderKind::Box: return 8.f * k.dims.x * k.dims.y * k.dims.z;
+        case ColliderKind::Sphere: return 4.18879f * k.dims.x * k.dims.x * k.dims.x;
+        case ColliderKind::Capsule: return 3.14159f * k.dims.x * k.dims.x * k.dims.y;
+        case ColliderKind::Mesh: return 1.f;
+    }
+    return 1.f;
+}
+
+btTransform ColliderWorldTransform(const Collider& c) {
+    Vector3 p;
+    Quaternion q;
+    c.WorldPose(p, q);
+    return MakeTransform(p, q);
+}
+
+// The body's Bullet pose: the object's pose moved to the centre of mass.
+btTransform BodyWorldTransform(const Transform& t, const Vector3& com) {
+    const Quaternion q = t.rotation();
+    return MakeTransform(t.position() + q * com, q);
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
+bool NearlySameTransform(const btTransform& a, const btTransform& b) {
+    const float e = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > e * e) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > e * e) return false;
+    return true;
+}
+
+// Collects the behaviours of an object to call; they are called through handles, since a
+// callback may switch off or add components.
+void CollectReceivers(GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& comp : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->awoken()) out.emplace_back(b);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- world
+
+WorldImpl::WorldImpl(Runtime& runtime) : rt(runtime) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+WorldImpl::~WorldImpl() {
+    for (Rigidbody* r : bodies) {
+        BodyState& bs = *r->state_;
+        if (bs.inWorld) world.removeRigidBody(bs.rb.get());
+        bs = BodyState{};
+        r->world_ = nullptr;
+    }
+    for (Collider* c : colliders) {
+        ColliderState& st = *c->state_;
+        if (st.object) world.removeCollisionObject(st.object.get());
+        st.object.reset();
+        st.shape.reset();
+        st.mesh.reset();
+        st.built = false;
+        c->world_ = nullptr;
+    }
+}
+
+void WorldImpl::Register(Collider& c, PhysicsWorld& owner) {
+    c.world_ = &owner;
+    c.registryIndex_ = colliders.size();
+    colliders.push_back(&c);
+}
+
+void WorldImpl::Unregister(Collider& c) {
+    ReleaseCollider(c);
+    const std::size_t i = c.registryIndex_;
+    if (i < colliders.size() && colliders[i] == &c) {
+        colliders.erase(colliders.begin() + std::ptrdiff_t(i));
+        for (std::size_t j = i; j < colliders.size(); ++j) colliders[j]->registryIndex_ = j;
+    }
+    c.world_ = nullptr;
+}
+
+void WorldImpl::Register(Rigidbody& r, PhysicsWorld& owner) {
+    r.world_ = &owner;
+    r.registryIndex_ = bodies.size();
+    bodies.push_back(&r);
+}
+
+void WorldImpl::Unregister(Rigidbody& r) {
+    DetachBody(r, false);
+    // Its colliders were children of its compound: they are rebuilt at the next sync.
+    for (Collider* c : colliders)
+        if (c->state_->body == &r) ReleaseCollider(*c);
+    const std::size_t i = r.registryIndex_;
+    if (i < bodies.size() && bodies[i] == &r) {
+        bodies.erase(bodies.begin() + std::ptrdiff_t(i));
+        for (std::size_t j = i; j < bodies.size(); ++j) bodies[j]->registryIndex_ = j;
+    }
+    r.world_ = nullptr;
+}
+
+bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
+    ColliderState& st = *c.state_;
+    st.key = key;
+    st.shape = MakeShape(c, key, st.mesh);
+    if (!st.shape) return false;
+    st.built = true;
+    st.body = body;
+    st.bodyKinematic = body && body->isKinematic;
+    st.isTrigger = c.isTrigger;
+    st.layer = c.gameObject().layer;
+    st.member = body && !c.isTrigger;
+    if (st.member) {
+        body->state_->dirty = true;
+        return true;
+    }
+    st.proxy = Proxy{c.isTrigger ? ProxyKind::Trigger : ProxyKind::Static, &c, body, st.layer, false, c.isTrigger};
+    st.object = std::make_unique<btCollisionObject>();
+    st.object->setCollisionShape(st.shape.get());
+    st.object->setUserPointer(&st.proxy);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    st.object->setCollisionFlags(flags);
+    // Static objects stay active so that bodies resting on them keep fresh contacts.
+    st.object->setActivationState(body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    st.object->setFriction(0.6f);
+    st.pose = ColliderWorldTransform(c);
+    st.object->setWorldTransform(st.pose);
+    world.addCollisionObject(st.object.get(), 1, -1);
+    return true;
+}
+
+void WorldImpl::ReleaseCollider(Collider& c) {
+    ColliderState& st = *c.state_;
+    if (st.object) {
+        world.removeCollisionObject(st.object.get());
+        st.object.reset();
+    }
+    if (st.member && st.body) DetachBody(*st.body, true);
+    st.member = false;
+    st.body = nullptr;
+    st.shape.reset();
+    st.mesh.reset();
+    st.built = false;
+}
+
+void WorldImpl::DetachBody(Rigidbody& r, bool keepVelocity) {
+    BodyState& bs = *r.state_;
+    if (bs.inWorld) {
+        if (keepVelocity && !bs.kinematic) {
+            bs.savedVelocity = FromBt(bs.rb->getLinearVelocity());
+            bs.savedAngular = FromBt(bs.rb->getAngularVelocity());
+        } else {
+            bs.savedVelocity = bs.savedAngular = Vector3(0);
+        }
+        world.removeRigidBody(bs.rb.get());
+        bs.inWorld = false;
+        --bodiesInWorld;
+    }
+    if (bs.compound)
+        while (bs.compound->getNumChildShapes() > 0) bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
+    bs.members.clear();
+    bs.memberShapes.clear();
+    bs.dirty = true;
+}
+
+void WorldImpl::RebuildBody(Rigidbody& r) {
+    BodyState& bs = *r.state_;
+    DetachBody(r, true);
+    const Transform& t = r.transform();
+    const Quaternion q = t.rotation();
+    const Vector3 origin = t.position();
+
+    bs.members = bs.gather;
+    bs.memberShapes.clear();
+    // Centre of mass: the members' centres, weighted by volume.
+    Vector3 com(0.f);
+    float weight = 0.f;
+    for (Collider* c : bs.members) {
+        Vector3 p;
+        Quaternion cq;
+        c->WorldPose(p, cq);
+        const float w = std::max(ShapeVolume(c->state_->key), 1e-6f);
+        com += (glm::inverse(q) * (p - origin)) * w;
+        weight += w;
+        bs.memberShapes.push_back(c->state_->shape.get());
+    }
+    bs.com = weight > 0 ? com / weight : Vector3(0.f);
+
+    if (!bs.compound) bs.compound = std::make_unique<btCompoundShape>(true, int(bs.members.size()));
+    const btTransform bodyPose = BodyWorldTransform(t, bs.com);
+    const btTransform inv = bodyPose.inverse();
+    for (Collider* c : bs.members) bs.compound->addChildShape(inv * ColliderWorldTransform(*c), c->state_->shape.get());
+    bs.compound->recalculateLocalAabb();
+
+    bs.kinematic = r.isKinematic;
+    bs.mass = r.mass;
+    bs.useGravity = r.useGravity;
+    bs.freezeRotation = r.freezeRotation;
+    bs.layer = r.gameObject().layer;
+    const float mass = bs.kinematic ? 0.f : std::max(r.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!bs.kinematic) {
+        if (bs.members.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else bs.compound->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bs.compound.get(), inertia);
+    info.m_startWorldTransform = bodyPose;
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.f;
+    bs.rb = std::make_unique<btRigidBody>(info);
+    bs.proxy = Proxy{ProxyKind::Body, nullptr, &r, bs.layer, !bs.kinematic, false};
+    bs.rb->setUserPointer(&bs.proxy);
+    if (bs.kinematic) {
+        bs.rb->setCollisionFlags(bs.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        bs.rb->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (!bs.useGravity) bs.rb->setFlags(bs.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (bs.freezeRotation) bs.rb->setAngularFactor(0.f);
+        // Fast throws must not tunnel through thin walls.
+        float extent = 0.1f;
+        if (!bs.members.empty()) {
+            btVector3 mn, mx;
+            bs.compound->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 ext = mx - mn;
+            extent = std::min({ext.x(), ext.y(), ext.z()});
+        }
+        bs.rb->setCcdMotionThreshold(std::max(extent * 0.5f, 1e-3f));
+        bs.rb->setCcdSweptSphereRadius(std::max(extent * 0.4f, 1e-3f));
+    }
+    world.addRigidBody(bs.rb.get(), 1, -1);
+    if (!bs.useGravity) bs.rb->setGravity(btVector3(0, 0, 0));
+    if (!bs.kinematic) {
+        bs.rb->setLinearVelocity(ToBt(bs.savedVelocity));
+        bs.rb->setAngularVelocity(bs.freezeRotation ? btVector3(0, 0, 0) : ToBt(bs.savedAngular));
+    }
+    bs.rb->setInterpolationWorldTransform(bodyPose);
+    bs.lastPosition = t.position();
+    bs.lastRotation = t.rotation();
+    bs.inWorld = true;
+    bs.dirty = false;
+    ++bodiesInWorld;
+}
+
+namespace {
+float BulletDamping(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f); }
+}  // namespace
+
+void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
+    BodyState& bs = *r.state_;
+    Transform& t = r.transform();
+    Rigidbody::Pending& p = r.pending_;
+    if (forStep) {
+        if (p.move) t.SetPosition(p.movePosition);
+        if (p.rotate) t.SetRotation(p.moveRotation);
+        p.move = p.rotate = false;
+    }
+    bool rebuild = !bs.inWorld || bs.dirty || bs.kinematic != r.isKinematic || bs.mass != r.mass ||
+                   bs.useGravity != r.useGravity || bs.freezeRotation != r.freezeRotation ||
+                   bs.layer != r.gameObject().layer || bs.gather.size() != bs.members.size();
+    for (std::size_t i = 0; !rebuild && i < bs.gather.size(); ++i)
+        rebuild = bs.gather[i] != bs.members[i] || bs.gather[i]->state_->shape.get() != bs.memberShapes[i];
+    if (rebuild) RebuildBody(r);
+    bs.gather.clear();
+    btRigidBody& rb = *bs.rb;
+
+    // Where the body is now: its transform's pose when kinematic or moved by the game,
+    // else where the last step left it.
+    const bool moved = t.position() != bs.lastPosition || t.rotation() != bs.lastRotation;
+    const bool followTransform = bs.kinematic || moved;
+    const btTransform pose = followTransform ? BodyWorldTransform(t, bs.com) : rb.getWorldTransform();
+
+    // Members moved within the body (a child collider's local pose changed).
+    const btTransform inv = pose.inverse();
+    bool reshaped = false;
+    for (std::size_t i = 0; i < bs.members.size(); ++i) {
+        const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);
+        if (!NearlySameTransform(rel, bs.compound->getChildTransform(int(i)))) {
+            bs.compound->updateChildTransform(int(i), rel, false);
+            reshaped = true;
+        }
+    }
+    if (reshaped) bs.compound->recalculateLocalAabb();
+    rb.setDamping(BulletDamping(r.drag), BulletDamping(r.angularDrag));
+
+    if (followTransform && !SameTransform(pose, rb.getWorldTransform())) {
+        rb.setWorldTransform(pose);
+        if (!bs.kinematic) {
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+        }
+        reshaped = true;
+    }
+    if (reshaped) world.updateSingleAabb(&rb);
+    bs.lastPosition = t.position();
+    bs.lastRotation = t.rotation();
+    if (bs.kinematic) {
+        p = Rigidbody::Pending{};
+        return;
+    }
+    if (p.setVelocity) rb.setLinearVelocity(ToBt(p.velocity));
+    if (p.setAngular) rb.setAngularVelocity(ToBt(p.angular));
+    if (p.setVelocity || p.setAngular || p.wake) rb.activate(true);
+    p.setVelocity = p.setAngular = false;
+    if (forStep) {
+        if (p.force != Vector3(0)) rb.applyCentralForce(ToBt(p.force));
+        if (p.impulse != Vector3(0)) rb.applyCentralImpulse(ToBt(p.impulse));
+        if (p.torque != Vector3(0)) rb.applyTorque(ToBt(p.torque));
+        if (p.torqueImpulse != Vector3(0)) rb.applyTorqueImpulse(ToBt(p.torqueImpulse));
+        p.force = p.impulse = p.torque = p.torqueImpulse = Vector3(0);
+        p.wake = false;
+    }
+}
+
+void WorldImpl::Sync(bool forStep) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        Collider& c = *colliders[i];
+        ColliderState& st = *c.state_;
+        GameObject& go = c.gameObject();
+        const bool want = c.enabled && go.activeInHierarchy() && !IsDying(go);
+        if (!want) {
+            if (st.built) ReleaseCollider(c);
+            continue;
+        }
+        Rigidbody* body = FindBody(go);
+        if (body && !body->state_) body = nullptr;
+        const ShapeKey key = MakeShapeKey(c, body);
+        const bool changed = !st.built || !(key == st.key) || st.body != body || st.isTrigger != c.isTrigger ||
+                             st.layer != go.layer || st.bodyKinematic != (body && body->isKinematic);
+        if (changed) {
+            if (st.built || st.shape) ReleaseCollider(c);
+            if (!Build(c, body, key)) continue;
+        }
+        if (st.member) {
+            body->state_->gather.push_back(&c);
+        } else if (st.object) {
+            const btTransform pose = ColliderWorldTransform(c);
+            if (!SameTransform(pose, st.pose)) {
+                st.pose = pose;
+                st.object->setWorldTransform(pose);
+                world.updateSingleAabb(st.object.get());
+            }
+        }
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody& r = *bodies[i];
+        BodyState& bs = *r.state_;
+        const GameObject& go = r.gameObject();
+        if (!go.activeInHierarchy() || IsDying(go)) {
+            if (bs.inWorld) DetachBody(r, false);
+            bs.gather.clear();
+            continue;
+        }
+        SyncBody(r, forStep);
+    }
+}
+
+void WorldImpl::Step(float dt) {
+    Sync(true);
+    for (Rigidbody* r : bodies) {
+        BodyState& bs = *r->state_;
+        if (!bs.inWorld) continue;
+        bs.preStepVelocity = FromBt(bs.rb->getLinearVelocity());
+        bs.preStepAngular = FromBt(bs.rb->getAngularVelocity());
+    }
+    world.stepSimulation(dt, 0, dt);
+    for (Rigidbody* r : bodies) {
+        BodyState& bs = *r->state_;
+        if (!bs.inWorld || bs.kinematic || !bs.rb->isActive()) continue;
+        const btTransform& pose = bs.rb->getWorldTransform();
+        const Quaternion q = FromBt(pose.getRotation());
+        const Vector3 p = FromBt(pose.getOrigin()) - q * bs.com;
+        Transform& t = r->transform();
+        t.SetPositionAndRotation(p, q);
+        bs.lastPosition = t.position();
+        bs.lastRotation = t.rotation();
+    }
+    ScanContacts();
+}
+
+namespace {
+
+struct PendingEvent {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    PendingEvent(Kind k, Ref<Collider> x, Ref<Collider> y) : kind(k), a(x), b(y) {}
+    Ref<Collider> a, b;
+    Vector3 point{0}, normalOnB{0};
+    float separation = 0;
+    Vector3 relativeVelocity{0};  // a minus b
+    std::vector<ContactPoint> contactsA;  // normals towards a
+};
+
+}  // namespace
+
+Vector3 WorldImpl::VelocityAt(const Rigidbody* r, const Vector3& point) {
+    if (!r || !r->state_ || !r->state_->inWorld) return Vector3(0);
+    const BodyState& bs = *r->state_;
+    const Vector3 centre = FromBt(bs.rb->getCenterOfMassPosition());
+    if (bs.kinematic) return FromBt(bs.rb->getLinearVelocity()) + glm::cross(FromBt(bs.rb->getAngularVelocity()), point - centre);
+    return bs.preStepVelocity + glm::cross(bs.preStepAngular, point - centre);
+}
+
+void WorldImpl::ScanContacts() {
+    ++steps;
+    std::vector<PendingEvent> events;
+    std::map<PairKey, std::size_t> enteredAt;  // pair -> its enter event this step
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const Proxy* pa = ProxyOf(m->getBody0());
+        const Proxy* pb = ProxyOf(m->getBody1());
+        if (!pa || !pb) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactSlop) continue;
+            Collider* ca = ColliderOf(*pa, pt.m_index0);
+            Collider* cb = ColliderOf(*pb, pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            const bool trigger = ca->isTrigger || cb->isTrigger;
+            Rigidbody* ra = ca->state_->body;
+            Rigidbody* rb = cb->state_->body;
+            if (trigger ? !(ra || rb) : !((ra && !ra->state_->kinematic) || (rb && !rb->state_->kinematic))) continue;
+            const PairKey key = MakePairKey(*ca, *cb);
+            const Vector3 point = FromBt(pt.getPositionWorldOnB());
+            const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
+            auto it = pairs.find(key);
+            if (it == pairs.end()) {
+                pairs.emplace(key, PairState{Ref<Collider>(ca), Ref<Collider>(cb), trigger, steps});
+                PendingEvent e(trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, ca, cb);
+                e.point = point;
+                e.normalOnB = normal;
+                e.separation = pt.getDistance();
+                e.relativeVelocity = VelocityAt(ra, point) - VelocityAt(rb, point);
+                e.contactsA.push_back({point, normal, pt.getDistance()});
+                enteredAt[key] = events.size();
+                events.push_back(std::move(e));
+            } else if (it->second.seen != steps) {
+                it->second.seen = steps;
+            } else if (auto e = enteredAt.find(key); e != enteredAt.end()) {
+                PendingEvent& ev = events[e->second];
+                const bool sameOrder = ev.a.get() == ca;
+                ev.contactsA.push_back({point, sameOrder ? normal : -normal, pt.getDistance()});
+            }
+        }
+    }
+    std::vector<PendingEvent> exits;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.seen == steps) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) exits.emplace_back(PendingEvent::TriggerExit, it->second.a, it->second.b);
+        it = pairs.erase(it);
+    }
+
+    auto deliver = [&](const PendingEvent& e, bool toA) {
+        Collider* self = toA ? e.a.get() : e.b.get();
+        Collider* other = toA ? e.b.get() : e.a.get();
+        if (!self || !other) return;
+        std::vector<Ref<Behaviour>> receivers;
+        GameObject& selfObj = self->gameObject();
+        if (selfObj.activeInHierarchy() && !IsDying(selfObj)) CollectReceivers(selfObj, receivers);
+        if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != &selfObj) {
+            GameObject& bodyObj = body->gameObject();
+            if (bodyObj.activeInHierarchy() && !IsDying(bodyObj)) CollectReceivers(bodyObj, receivers);
+        }
+        if (receivers.empty()) return;
+        Collision col;
+        if (e.kind == PendingEvent::CollisionEnter) {
+            col.collider = other;
+            col.gameObject = &other->gameObject();
+            col.rigidbody = other->attachedRigidbody();
+            col.transform = &other->transform();
+            col.relativeVelocity = toA ? e.relativeVelocity : -e.relativeVelocity;
+            for (const ContactPoint& cp : e.contactsA)
+                col.contacts.push_back({cp.point, toA ? cp.normal : -cp.normal, cp.separation});
+        }
+        for (const Ref<Behaviour>& ref : receivers) {
+            Behaviour* b = ref.get();
+            if (!b || !b->gameObject().activeInHierarchy()) continue;
+            if (!e.a.get() || !e.b.get()) return;
+            switch (e.kind) {
+                case PendingEvent::TriggerEnter: b->OnTriggerEnter(*other); break;
+                case PendingEvent::TriggerExit: b->OnTriggerExit(*other); break;
+                case PendingEvent::CollisionEnter: b->OnCollisionEnter(col); break;
+            }
+        }
+    };
+    delivering = true;
+    for (const PendingEvent& e : exits) {
+        deliver(e, true);
+        deliver(e, false);
+    }
+    for (const PendingEvent& e : events) {
+        deliver(e, true);
+        deliver(e, false);
+    }
+    delivering = false;
+}
+
+void WorldImpl::DeliverExitsOf(Collider& gone) {
+    const std::uint64_t k = KeyOf(gone);
+    std::vector<Ref<Collider>> others;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->first.a != k && it->first.b != k) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) others.push_back(it->second.a.get() == &gone ? it->second.b : it->second.a);
+        it = pairs.erase(it);
+    }
+    if (betweenFrames) return;  // a scene or the runtime is being torn down: no callbacks
+    for (const Ref<Collider>& ref : others) {
+        Collider* other = ref.get();
+        if (!other) continue;
+        std::vector<Ref<Behaviour>> receivers;
+        GameObject& obj = other->gameObject();
+        if (obj.activeInHierarchy() && !IsDying(obj)) CollectReceivers(obj, receivers);
+        if (Rigidbody* body = other->attachedRigidbody(); body && &body->gameObject() != &obj) {
+            GameObject& bodyObj = body->gameObject();
+            if (bodyObj.activeInHierarchy() && !IsDying(bodyObj)) CollectReceivers(bodyObj, receivers);
+        }
+        for (const Ref<Behaviour>& r : receivers)
+            if (Behaviour* b = r.get(); b && b->gameObject().activeInHierarchy()) b->OnTriggerExit(gone);
+    }
+}
+
+void WorldImpl::ColliderDestroyed(Collider& c) {
+    DeliverExitsOf(c);
+    ReleaseCollider(c);
+}
+
+bool WorldImpl::IsDying(const GameObject& go) const { return !dying.empty() && dying.count(KeyOf(go)) > 0; }
+
+void WorldImpl::MarkDying(GameObject& go) {
+    dying.insert(KeyOf(go));
+    for (Transform* child : go.transform().children()) MarkDying(child->gameObject());
+}
+
+void WorldImpl::ObjectDestroyed(GameObject& obj) {
+    if (!IsDying(obj)) MarkDying(obj);
+    for (const auto& comp : obj.components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) ColliderDestroyed(*c);
+        else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
+            DetachBody(*r, false);
+            for (Collider* m : colliders)
+                if (m->state_->body == r) ReleaseCollider(*m);
+        }
+    }
+}
+
+void WorldImpl::SetGravity(const Vector3& g) {
+    world.setGravity(ToBt(g));
+    for (Rigidbody* r : bodies) {
+        BodyState& bs = *r->state_;
+        if (bs.inWorld && !bs.useGravity) bs.rb->setGravity(btVector3(0, 0, 0));
+        if (bs.inWorld) bs.rb->activate(true);
+    }
+}
+
+void WorldImpl::SceneLoaded() {
+    // A clean world: what survived the load (objects kept across scenes) is rebuilt at
+    // the next sync; pairs of colliders that are gone are dropped.
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (!it->second.a || !it->second.b) it = pairs.erase(it);
+        else ++it;
+    }
+    for (Rigidbody* r : bodies) DetachBody(*r, true);
+    for (Collider* c : colliders) ReleaseCollider(*c);
+    dying.clear();
+}
+
+}  // namespace physics_detail
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& rt) {
+    if (PhysicsWorld* w = rt.GetSystem<PhysicsWorld>()) return *w;
+    PhysicsWorld& w = rt.AddSystem(std::make_unique<PhysicsWorld>(rt));
+    // Navigation reads the colliders; made together so neither is ever added while the
+    // runtime walks its systems (a first agent made inside a contact callback).
+    NavigationWorld::Of(rt);
+    return w;
+}
+
+PhysicsWorld* PhysicsWorld::Find(Runtime& rt) { return rt.GetSystem<PhysicsWorld>(); }
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_(std::make_unique<physics_detail::WorldImpl>(rt)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::OnLateUpdate(float) { impl_->betweenFrames = false; }
+void PhysicsWorld::OnObjectDestroyed(GameObject& obj) { impl_->ObjectDestroyed(obj); }
+void PhysicsWorld::OnSceneLoaded() { impl_->SceneLoaded(); }
+void PhysicsWorld::OnEndOfFrame() {
+    impl_->dying.clear();
+    impl_->betweenFrames = true;
+}
+void PhysicsWorld::Sync() { impl_->Sync(false); }
+Vector3 PhysicsWorld::gravity() const { return physics_detail::FromBt(impl_->world.getGravity()); }
+void PhysicsWorld::SetGravity(const Vector3& g) { impl_->SetGravity(g); }
+const std::vector<Collider*>& PhysicsWorld::colliders() const { return impl_->colliders; }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodiesInWorld; }
+std::size_t PhysicsWorld::contactPairCount() const { return impl_->pairs.size(); }
+std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// Draws the active scene from the engine's rendering data: every active
+// MeshRenderer with its material, the directional lights (sun and moon) with a shadow
+// map for the first, point lights, the ambient light and the sky. GPU copies of
+// meshes and textures are made once and kept; the game's objects are only read.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Rendering.h"
+#include "engine/Runtime.h"
+#include "frontend/CharacterPose.h"
+#include "frontend/Gl.h"
+
+namespace frontend {
+
+struct DebugLine {
+    glm::vec3 from, to;
+    glm::vec4 color{1, 1, 1, 1};
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int triangles = 0;
+    bool shadows = false;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and makes the shadow map; false (logged) when the driver
+    // refuses them. `gles`: the context is OpenGL ES 3.
+    bool Init(bool gles, int shadowMapSize = 1024);
+    // Draws the 3D scene at this fraction of the window's resolution and scales it up
+    // (the HUD stays sharp). A software rasteriser starts below 1.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    void Shutdown();
+
+    // Draws the scene into the current framebuffer of the given size.
+    void Render(engine::Runtime& rt, int width, int height, const CharacterPoser& poser);
+    // Lines over the scene, as seen by the main camera (debug drawing).
+    void DrawLines(const std::vector<DebugLine>& lines, int width, int height);
+
+    // The GL texture of an engine texture, uploaded on first use (0 for none). Shared
+    // with the HUD for pictures.
+    GLuint TextureFor(const engine::TextureRef& texture);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const engine::Texture> source;
+        GLuint id = 0;
+        bool translucent = false;
+    };
+    struct DrawItem {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        const engine::Material* material;
+        bool twoSided;
+        bool castShadows;
+        bool transparent;
+        float depth;   // distance along the camera's view, for sorting
+        bool visible;  // inside the view; off-screen meshes still cast shadows
+        float radius;  // of the bounding sphere, metres
+    };
+    struct Program {
+        GLuint id = 0;
+        std::map<std::string, GLint, std::less<>> uniforms;
+        GLint Uniform(const char* name);
+    };
+
+    const GpuMesh& MeshFor(engine::MeshKind kind, const glm::vec3& size);
+    const GpuTexture* TextureEntry(const engine::TextureRef& texture);
+    bool Compile(Program& p, const char* vs, const char* fs, const char* what);
+    void CollectItems(engine::Runtime& rt, const CharacterPoser& poser, const glm::vec3& camPos, const glm::vec3& camFwd);
+    void ShadowPass(const glm::mat4& lightViewProj);
+    void DrawItems(bool transparent);
+    void PurgeTextures();
+    // The framebuffer the scene is drawn into: the window's, or the scaled one.
+    GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
+
+    bool gles_ = false;
+    bool ready_ = false;
+    Program lit_, depth_, sky_, lines_;
+    std::map<std::uint64_t, GpuMesh> meshes_;
+    std::map<const engine::Texture*, GpuTexture> textures_;
+    std::unordered_set<std::string> warnedTextures_;
+    GLuint white_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 1024;
+    float renderScale_ = 1.f;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneFboW_ = 0, sceneFboH_ = 0;
+    std::vector<DrawItem> items_;
+    RenderStats stats_;
+    bool warnedNoCamera_ = false;
+    engine::Material defaultMaterial_;
+    glm::mat4 viewProj_{1.f};
+};
+
+}  // namespace frontend

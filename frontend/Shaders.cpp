@@ -1,0 +1,200 @@
+#include "frontend/Shaders.h"
+
+namespace frontend {
+
+std::string ShaderSource(const char* body, bool gles) {
+    std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
+    // Desktop GLSL accepts and ignores precision qualifiers, so both get them.
+    s += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    // Linear light to the screen: a soft shoulder keeps sunlit colours from burning
+    // out, and gamma 2 (a square root) stands in for sRGB, cheaply on a software GPU.
+    s += "vec3 ToScreen(vec3 c) {\n"
+         "    c = max(c, vec3(0.0));\n"
+         "    c = c * (1.0 + c * 0.12) / (1.0 + c * 0.55);\n"
+         "    return sqrt(min(c, vec3(1.0)));\n"
+         "}\n";
+    s += body;
+    return s;
+}
+
+const char* const kLitVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform float uHasTexture;
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+uniform float uGlow;          // pulse of the highlight glow, 0 when there is none
+uniform float uSmoothness;
+uniform float uTwoSided;
+
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uDirCount;
+uniform vec3 uDirDirection[2];  // the way the light travels
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowNormalOffset;
+
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+float SunShadow(vec3 n, vec3 l) {
+    if (uShadowOn < 0.5) return 1.0;
+    // Push the lookup out along the normal, more at grazing light: no acne, little peter-panning.
+    float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
+    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset * (0.5 + slope), 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // One filtered lookup: the sampler compares the four nearest texels and blends them.
+    return texture(uShadowMap, vec3(c.xy, c.z - 0.0004));
+}
+
+void main() {
+    vec4 albedo = uColor;
+    if (uHasTexture > 0.5) {
+        vec4 tex = texture(uTexture, vUv);
+        albedo *= vec4(tex.rgb * tex.rgb, tex.a);  // pictures are stored as they display
+    }
+    vec3 n = normalize(vNormal);
+    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorld);
+
+    // Sky above, floor bounce below.
+    vec3 diffuse = uAmbient * (0.8 + 0.3 * n.y);
+    vec3 specular = vec3(0.0);
+    float shininess = mix(8.0, 96.0, uSmoothness);
+    float specStrength = 0.04 + 0.4 * uSmoothness * uSmoothness;
+    for (int i = 0; i < uDirCount; ++i) {
+        vec3 l = -uDirDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        float shadow = i == 0 ? SunShadow(n, l) : 1.0;
+        diffuse += uDirColor[i] * ndl * shadow;
+        vec3 h = normalize(l + v);
+        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow * step(0.0, ndl);
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 0.0001);
+        float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        fall *= fall;
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += uPointColor[i] * ndl * fall;
+        specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * specStrength * fall;
+    }
+    vec3 color = albedo.rgb * diffuse + specular;
+    // Emission glows, and brighter at the rim so a highlighted thing stands out.
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim *= rim;
+    color += uEmission * (1.0 + uGlow * (0.6 * rim + 0.25));
+
+    float fog = 1.0 - exp(-uFogDensity * length(uCameraPos - vWorld));
+    color = mix(color, uFogColor, fog);
+    fragColor = vec4(ToScreen(color), albedo.a);
+}
+)";
+
+const char* const kDepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragmentShader = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertexShader = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform float uHasTexture;
+uniform sampler2D uSky;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 color;
+    if (uHasTexture > 0.5) {
+        // A panorama: longitude across, latitude up.
+        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+        color = texture(uSky, vec2(u, v)).rgb;
+        color *= color;
+    } else {
+        float up = dir.y;
+        color = up > 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, sqrt(min(-up * 4.0, 1.0)));
+        float sun = max(dot(dir, uSunDirection), 0.0);
+        float halo = sun * sun;
+        halo *= halo;
+        halo *= halo;  // sun^8
+        color += uSunColor * (smoothstep(0.9995, 0.9998, sun) * 6.0 + halo * 0.2);
+    }
+    fragColor = vec4(ToScreen(color), 1.0);
+}
+)";
+
+const char* const kLineVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+}  // namespace frontend

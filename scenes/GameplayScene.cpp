@@ -1,0 +1,225 @@
+#include "scenes/GameplayScene.h"
+
+#include <string>
+
+#include "content/Catalog.h"
+#include "content/Sky.h"
+#include "core/DoorTrigger.h"
+#include "core/GameManager.h"
+#include "core/NpcCustomer.h"
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/FirstPersonController.h"
+#include "engine/Navigation.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
+#include "player/ShelfManager.h"
+#include "progression/ShopLevelManager.h"
+#include "scenes/Build.h"
+#include "scenes/GameplayHud.h"
+#include "scenes/ShopProps.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MeshKind;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPavement{0.66f, 0.65f, 0.63f, 1};
+const Color kWall{0.93f, 0.91f, 0.86f, 1}, kShelfFrame{0.30f, 0.45f, 0.62f, 1}, kShelfBoard{0.85f, 0.86f, 0.88f, 1};
+const Color kFridge{0.88f, 0.93f, 0.98f, 1}, kWood{0.55f, 0.38f, 0.24f, 1}, kDark{0.15f, 0.16f, 0.18f, 1};
+const Color kGlass{0.70f, 0.85f, 0.92f, 1};
+
+// A section of a shelf unit: frame, two boards, eight product slots, a price tag.
+InteractableObjects* BuildSection(const std::string& name, Transform* unit, float x, bool fridge) {
+    const Vector3 size(1.2f, 1.8f, 0.5f);
+    GameObject* sec = Marker(name, unit, {x, 0, 0});
+    AddBoxCollider(*sec, size);
+    Shape("Back", &sec->transform(), MeshKind::Box, {0, 0, -0.23f}, {1.2f, 1.8f, 0.04f}, fridge ? kFridge : kShelfFrame);
+    for (float y : {0.02f, 0.5f, 1.1f})
+        Shape("Board", &sec->transform(), MeshKind::Box, {0, y, 0}, {1.18f, 0.03f, 0.48f}, fridge ? kFridge : kShelfBoard);
+    auto* io = sec->AddComponent<InteractableObjects>();
+    io->type = enums::Type::Shelf;
+    io->isFridge = fridge;
+    int slot = 0;
+    for (float y : {0.53f, 1.13f})
+        for (float sx : {-0.42f, -0.14f, 0.14f, 0.42f})
+            io->productsPlaceHolderShelf.emplace_back(
+                &Marker("Slot" + std::to_string(slot++), &sec->transform(), {sx, y, 0.02f})->transform());
+    GameObject* tag = Marker("PriceTag", &sec->transform(), {0, 0.42f, 0.26f});
+    auto* text = tag->AddComponent<engine::Text>();
+    text->fontSize = 0.06f;  // world text: metres
+    text->color = {0.1f, 0.1f, 0.1f, 1};
+    io->priceTag = text;
+    GameObject* iconObj = Marker("Icon", &sec->transform(), {-0.15f, 0.42f, 0.26f});
+    io->icon = iconObj->AddComponent<engine::Image>();
+    GameObject* glow = Shape("Highlight", &sec->transform(), MeshKind::Box, {0, 1.78f, 0.2f}, {1.2f, 0.04f, 0.04f},
+                             {1.0f, 0.85f, 0.2f, 1});
+    glow->GetComponent<engine::MeshRenderer>()->material->EnableKeyword("_EMISSION");
+    glow->GetComponent<engine::MeshRenderer>()->material->emissionColor = {1.0f, 0.8f, 0.2f, 1};
+    glow->SetActive(false);
+    io->highLight = glow;
+    return io;
+}
+
+ShelfManager* BuildShelfUnit(const std::string& name, Transform* parent, Vector3 at, float yaw, bool fridge) {
+    GameObject* unit = Marker(name, parent, at, yaw);
+    auto* sm = unit->AddComponent<ShelfManager>();
+    for (int i = 0; i < 3; ++i)
+        sm->shelfList.emplace_back(BuildSection(name + "Section" + std::to_string(i + 1), &unit->transform(),
+                                                (static_cast<float>(i) - 1.f) * 1.25f, fridge));
+    sm->shelfPositions.emplace_back(&Marker("StandPoint", &unit->transform(), {0, 0, 1.05f})->transform());
+    if (fridge) Shape("FridgeTop", &unit->transform(), MeshKind::Box, {0, 1.8f, -0.05f}, {3.8f, 0.25f, 0.6f}, kFridge);
+    return sm;
+}
+
+void BuildShell(Transform* root) {
+    SolidBox("Street", root, {0, -0.2f, -7}, {44, 0.2f, 14}, kStreet);
+    Shape("Pavement", root, MeshKind::Box, {0, -0.01f, -2.5f}, {44, 0.01f, 5}, kPavement);
+    SolidBox("ShopFloor", root, {0, -0.2f, 5}, {14, 0.2f, 10}, kFloor, "ShopArea");
+    SolidBox("WallWest", root, {-7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall");
+    SolidBox("WallEast", root, {7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall");
+    SolidBox("WallNorth", root, {0, 0, 10.1f}, {14.4f, 3, 0.2f}, kWall, "Wall");
+    SolidBox("WallSouthWest", root, {-4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall");
+    SolidBox("WallSouthEast", root, {4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall");
+    Shape("Lintel", root, MeshKind::Box, {0, 2.4f, -0.1f}, {2, 0.6f, 0.2f}, kWall);
+    Shape("ShopSign", root, MeshKind::Box, {0, 3.05f, -0.25f}, {5, 0.6f, 0.1f}, {0.85f, 0.2f, 0.2f, 1});
+    // The ceiling casts no shadow: the sun stands in for the shop's lighting.
+    auto* ceiling = Shape("Ceiling", root, MeshKind::Box, {0, 3.0f, 5}, {14.4f, 0.1f, 10.4f}, {0.96f, 0.96f, 0.95f, 1})
+                        ->GetComponent<engine::MeshRenderer>();
+    ceiling->castShadows = false;
+    ceiling->material->EnableKeyword("_EMISSION");  // lit from the lamps, not from the sun above
+    ceiling->material->emissionColor = {0.45f, 0.45f, 0.44f, 1};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            auto* lamp = Shape("Lamp", root, MeshKind::Box, {-4.5f + 3.f * static_cast<float>(i), 2.96f, 2 + 3.f * j},
+                               {1.2f, 0.04f, 0.3f}, {1, 1, 0.95f, 1})
+                             ->GetComponent<engine::MeshRenderer>();
+            lamp->castShadows = false;
+            lamp->material->EnableKeyword("_EMISSION");
+            lamp->material->emissionColor = {0.9f, 0.9f, 0.85f, 1};
+        }
+    }
+}
+
+}  // namespace
+
+void BuildGameplay(engine::Runtime& rt) {
+    const content::Catalog& catalog = content::GetCatalog();
+    GameObject* world = rt.CreateObject("Shop");
+    Transform* root = &world->transform();
+    BuildShell(root);
+
+    GameObject* sun = Marker("Sun", root, {0, 10, 0});
+    sun->transform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+    // The manager comes first: the shelves and the desk find it when they start.
+    GameObject* managerObj = rt.CreateObject("GameManager");
+    auto* gm = managerObj->AddComponent<GameManager>();
+    gm->productList = catalog.list;
+    gm->product = catalog.templates;
+    gm->startingTime = 8;
+    const content::SkySet sky = content::MakeSkies();
+    gm->day = sky.day;
+    gm->sunRise = sky.sunRise;
+    gm->sunSet = sky.sunSet;
+    gm->night = sky.night;
+    gm->skyMaterial = std::make_shared<engine::Material>();
+    gm->skyMaterial->SetTexture("_Tex", sky.day);
+    rt.renderSettings().skybox = gm->skyMaterial;
+    rt.CreateObject("ShopLevel")->AddComponent<ShopLevelManager>();
+
+    // Shelves.
+    gm->shelfes.emplace_back(BuildShelfUnit("Shelf1", root, {-5.6f, 0, 5.2f}, 90, false));
+    gm->shelfes.emplace_back(BuildShelfUnit("Shelf2", root, {-2.2f, 0, 5.2f}, 90, false));
+    gm->shelfes.emplace_back(BuildShelfUnit("Fridge", root, {-1.2f, 0, 9.45f}, 180, true));
+
+    // Cash desk.
+    GameObject* desk = SolidBox("CashCounter", root, {5.0f, 0, 2.6f}, {0.8f, 0.95f, 2.4f}, kWood);
+    auto* deskIo = desk->AddComponent<InteractableObjects>();
+    deskIo->type = enums::Type::desk;
+    for (int i = 0; i < 4; ++i)
+        deskIo->productsPlaceHolderDesk.emplace_back(
+            &Marker("CounterPlace" + std::to_string(i), &desk->transform(), {-0.1f, 0.96f, -0.75f + 0.4f * i})->transform());
+    for (int i = 0; i < kCustomerPoolSize; ++i)
+        deskIo->customerPlaceHolderDesk.emplace_back(
+            &Marker("QueuePlace" + std::to_string(i), root, {3.9f, 0, 2.4f + 0.85f * i})->transform());
+    deskIo->checkOutPose = &Marker("CheckOutPose", &desk->transform(), {0.1f, 1.0f, 1.05f})->transform();
+    GameObject* camPose = Marker("CamPoseCashier", &desk->transform(), {1.05f, 1.7f, 0});
+    camPose->transform().SetLocalEulerAngles({38, -90, 0});
+    deskIo->camPoseCashier = &camPose->transform();
+    Shape("Register", &desk->transform(), MeshKind::Box, {0.1f, 0.95f, 0.75f}, {0.35f, 0.25f, 0.3f}, kDark);
+    GameObject* card = Shape("CardOnCashier", &desk->transform(), MeshKind::Box, {0, 0.96f, 0.3f}, {0.085f, 0.005f, 0.054f},
+                             {0.2f, 0.4f, 0.85f, 1});
+    deskIo->cardOnCashier = card;
+    GameObject* terminal = Shape("CardTerminal", &desk->transform(), MeshKind::Box, {0.15f, 0.96f, 0.45f},
+                                 {0.1f, 0.04f, 0.18f}, kDark);
+    terminal->SetActive(false);
+    deskIo->CanvasEmptyCalculator = terminal;
+    gm->cashierInteractableScript = deskIo;
+    Marker("PlayerPositionCashCounter", root, {5.9f, 0, 2.6f});
+
+    // Store board, just inside the entrance.
+    GameObject* board = Marker("StoreBoard", root, {1.7f, 0, 0.9f});
+    Shape("Post", &board->transform(), MeshKind::Box, {0, 0, 0}, {0.08f, 1.2f, 0.08f}, kDark);
+    Shape("OpenFace", &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
+    Shape("ClosedFace", &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    AddBoxCollider(*board, {0.8f, 1.7f, 0.1f});
+    auto* boardIo = board->AddComponent<InteractableObjects>();
+    boardIo->type = enums::Type::board;
+
+    // Main door the board drives, and the automatic staff door at the back.
+    GameObject* mainDoor = Marker("MainDoor", root, {0, 0, -0.1f});
+    mainDoor->AddComponent<Door>();
+    boardIo->animatorDoor = mainDoor->AddComponent<engine::Animator>();
+    AddSlidingDoor(*mainDoor, kGlass);
+    GameObject* staffDoor = Shape("StaffDoor", root, MeshKind::Box, {5.8f, 0, 9.98f}, {1.0f, 1.0f, 0.06f}, kWood);
+    staffDoor->transform().SetLocalScale({1, 1.6648f, 1});
+    GameObject* doorZone = Marker("StaffDoorTrigger", root, {5.8f, 0, 9.2f});
+    AddBoxCollider(*doorZone, {1.6f, 2.2f, 1.4f}, true);
+    doorZone->AddComponent<DoorTrigger>()->door = &staffDoor->transform();
+
+    // Computer, bin, delivery point, street points.
+    SolidBox("ComputerDesk", root, {4.6f, 0, 9.3f}, {1.2f, 0.75f, 0.6f}, kWood);
+    GameObject* pc = SolidBox("Computer", root, {4.6f, 0.75f, 9.4f}, {0.55f, 0.4f, 0.08f}, kDark);
+    auto* pcIo = pc->AddComponent<InteractableObjects>();
+    pcIo->type = enums::Type::pc;
+    GameObject* bin = Shape("TrashBin", root, MeshKind::Cylinder, {-3.0f, 0, 0.8f}, {0.5f, 0.7f, 0.5f}, {0.25f, 0.5f, 0.3f, 1});
+    AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f}, true);
+    gm->generateProcutPose = &Marker("DeliveryPoint", root, {-4.0f, 0, -2.0f})->transform();
+    gm->customerSpawnPose.emplace_back(&Marker("SpawnPointWest", root, {-16, 0, -3.5f})->transform());
+    gm->customerSpawnPose.emplace_back(&Marker("SpawnPointEast", root, {16, 0, -3.5f})->transform());
+    gm->killNPC = &Marker("ExitPoint", root, {0, 0, -7.5f})->transform();
+    GameObject* killZone = Marker("KillZone", root, {0, 0, -13.2f});
+    AddBoxCollider(*killZone, {44, 2, 0.6f}, true);
+    killZone->AddComponent<KillNPC>();
+
+    // The player.
+    GameObject* player = Marker("Player", nullptr, {3.0f, 0, 1.2f}, 0);
+    player->tag = "Player";
+    // The controller brings its own trigger capsule and kinematic body.
+    gm->fps = player->AddComponent<engine::FirstPersonController>();
+    GameObject* holder = Marker("CameraHolder", &player->transform(), {0, 1.6f, 0});
+    GameObject* cam = Marker("Main Camera", &holder->transform(), {0, 0, 0});
+    cam->tag = "MainCamera";
+    cam->AddComponent<engine::Camera>()->fieldOfView = 60;
+    player->AddComponent<PlayerInteract>();
+
+    // Customers wait in the pool, inactive.
+    for (int i = 0; i < kCustomerPoolSize; ++i) {
+        GameObject* c = BuildCustomer(rt, "Customer" + std::to_string(i + 1), i);
+        gm->customersObjectPooling.emplace_back(c);
+    }
+
+    BuildGameplayHud(rt, *gm, *pcIo);
+}
+
+}  // namespace scenes

@@ -1,0 +1,38 @@
+#include "scenes/HudBuild.h"
+
+namespace scenes {
+
+engine::GameObject* Panel(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                          glm::vec2 size, const engine::Color& color) {
+    engine::GameObject* obj = engine::GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Place(anchor, pos, size);
+    auto* img = obj->AddComponent<engine::Image>();
+    img->color = color;
+    img->cornerRadius = 12.f;
+    return obj;
+}
+
+engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                    const std::string& text, float fontSize, engine::TextAnchor align) {
+    engine::GameObject* obj = engine::GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Place(anchor, pos, size);
+    auto* t = obj->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = align;
+    return t;
+}
+
+engine::Button* TextButton(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, const std::string& label, const engine::Color& color,
+                           std::function<void()> onClick) {
+    engine::GameObject* obj = Panel(name, parent, anchor, pos, size, color);
+    auto* b = obj->AddComponent<engine::Button>();
+    if (onClick) b->AddListener(std::move(onClick));
+    engine::Text* t = Label("Label", &obj->transform(), {0.5f, 0.5f}, {0, 0}, size, label, size.y * 0.42f);
+    t->color = {1, 1, 1, 1};
+    t->bold = true;
+    return b;
+}
+
+}  // namespace scenes

@@ -1,0 +1,73 @@
+#include "scenes/ShopProps.h"
+
+#include <algorithm>
+
+#include "core/NpcCustomer.h"
+#include "engine/Audio.h"
+#include "engine/Navigation.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "scenes/Build.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::MeshKind;
+
+void SlidingDoorPose::Update() {
+    const bool open = animator && animator->IsInState("MainDoorOpen");
+    const float step = engine::Time::deltaTime() * speed;
+    opening = std::clamp(opening + (open ? step : -step), 0.f, 1.f);
+    if (left) left->SetLocalPosition({-0.5f - openOffset * opening, 0, 0});
+    if (right) right->SetLocalPosition({0.5f + openOffset * opening, 0, 0});
+}
+
+void AddSlidingDoor(engine::GameObject& door, const Color& glass) {
+    auto* pose = door.AddComponent<SlidingDoorPose>();
+    pose->animator = door.GetComponent<engine::Animator>();
+    pose->left = &Shape("LeftLeaf", &door.transform(), MeshKind::Box, {-0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
+    pose->right = &Shape("RightLeaf", &door.transform(), MeshKind::Box, {0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
+}
+
+engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {
+    static const Color shirts[] = {{0.85f, 0.3f, 0.3f, 1}, {0.3f, 0.55f, 0.85f, 1}, {0.35f, 0.7f, 0.4f, 1},
+                                   {0.9f, 0.7f, 0.25f, 1}, {0.6f, 0.4f, 0.75f, 1}, {0.95f, 0.55f, 0.2f, 1},
+                                   {0.25f, 0.65f, 0.7f, 1}, {0.8f, 0.45f, 0.6f, 1}};
+    static const Color skins[] = {{0.96f, 0.80f, 0.69f, 1}, {0.80f, 0.60f, 0.45f, 1}, {0.55f, 0.38f, 0.26f, 1},
+                                  {0.92f, 0.72f, 0.58f, 1}};
+    engine::GameObject* c = rt.CreateObject(name);
+    c->tag = "NPC";
+    c->transform().SetPosition({0, 0, -30});
+    Shape("Legs", &c->transform(), MeshKind::Box, {0, 0, 0}, {0.32f, 0.85f, 0.2f}, {0.2f, 0.22f, 0.3f, 1});
+    Shape("Body", &c->transform(), MeshKind::Capsule, {0, 0.8f, 0}, {0.42f, 0.7f, 0.28f}, shirts[look % 8]);
+    Shape("Head", &c->transform(), MeshKind::Sphere, {0, 1.45f, 0}, {0.24f, 0.26f, 0.24f}, skins[look % 4]);
+    engine::GameObject* cash = Shape("Cash", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.16f, 0.01f, 0.07f},
+                                     {0.35f, 0.7f, 0.35f, 1});
+    engine::GameObject* card = Shape("Card", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.085f, 0.005f, 0.054f},
+                                     {0.2f, 0.4f, 0.85f, 1});
+    AddBoxCollider(*cash, {0.2f, 0.1f, 0.12f});
+    AddBoxCollider(*card, {0.15f, 0.1f, 0.1f});
+    cash->SetActive(false);
+    card->SetActive(false);
+
+    auto* body = c->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* capsule = c->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.28f;
+    capsule->height = 1.7f;
+    capsule->center = {0, 0.9f, 0};  // just clear of the floor, so it never rests in contact
+    auto* agent = c->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 1.4f;
+    agent->radius = 0.3f;
+    agent->stoppingDistance = 0.f;
+    c->AddComponent<engine::NavMeshObstacle>()->SetEnabled(false);
+    auto* npc = c->AddComponent<NpcCustomer>();
+    npc->anim = c->AddComponent<engine::Animator>();
+    npc->audioSource = c->AddComponent<engine::AudioSource>();
+    npc->methodPayemet = {cash, card};
+    c->SetActive(false);
+    return c;
+}
+
+}  // namespace scenes

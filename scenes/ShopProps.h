@@ -1,0 +1,36 @@
+// Pieces of the shop scene with a little behaviour of their own: the sliding main door
+// that follows its animator, and the customer characters.
+#pragma once
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace scenes {
+
+// Slides the two leaves of a door apart while its animator plays "MainDoorOpen".
+class SlidingDoorPose : public engine::Behaviour {
+public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Transform> left, right;
+    float openOffset = 0.95f;  // metres each leaf moves
+    float speed = 2.f;         // fraction of the way per second
+    float opening = 0.f;       // 0 closed .. 1 open
+
+    void Update() override;
+};
+
+// Adds two glass leaves to the door object and the behaviour that moves them.
+void AddSlidingDoor(engine::GameObject& door, const engine::Color& glass);
+
+// A customer character for the pool: body, head, the payment props, navigation,
+// animation and sound. Returned inactive.
+engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look);
+
+}  // namespace scenes

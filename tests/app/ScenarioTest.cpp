@@ -1,0 +1,79 @@
+// Scenario scripts through the command line, and the script language itself.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Scenario.h"
+
+namespace {
+
+struct PlayResult {
+    int exitCode;
+    std::string out, err;
+};
+
+PlayResult Play(const std::string& args, const std::filesystem::path& dir) {
+    const auto out = dir / "out.txt", err = dir / "err.txt";
+    const std::string cmd = std::string(SUPERMARKET_EXE) + " " + args + " --data-dir " + dir.string() + " > " +
+                            out.string() + " 2> " + err.string();
+    const int status = std::system(cmd.c_str());
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("supermarket-scenario-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(ScenarioTest, ACustomerReachesTheDeskWithItsProducts) {
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/first_customer.scenario";
+    const PlayResult r = Play("--scene Gameplay --script " + script + " --dump-state", dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"serving\": \"Customer"), std::string::npos) << r.out;
+}
+
+TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {
+    const auto script = dir / "bad.scenario";
+    std::ofstream(script) << "expect money 12\n"
+                             "fly away\n"
+                             "expect state /storeState closed   # this one holds\n"
+                             "tap \"No Such Button\"\n";
+    const PlayResult r = Play("--scene Gameplay --script " + script.string(), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string at = script.string() + ":";
+    EXPECT_NE(r.err.find(at + "1: money is 0.00, expected 12.00"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(at + "2: unknown command fly"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(at + "4: could not tap No Such Button"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 checks passed, 3 failed"), std::string::npos) << r.err;
+}
+
+TEST(ScriptLineTest, QuotesEscapesAndComments) {
+    std::string error;
+    EXPECT_EQ(SplitScriptLine(R"(expect text ClockText "08:00"  # at opening)", &error),
+              (std::vector<std::string>{"expect", "text", "ClockText", "08:00"}));
+    EXPECT_EQ(SplitScriptLine(R"(say "a \"quoted\" # word")"), (std::vector<std::string>{"say", "a \"quoted\" # word"}));
+    EXPECT_EQ(SplitScriptLine(R"(tap "")"), (std::vector<std::string>{"tap", ""}));
+    EXPECT_TRUE(error.empty());
+    SplitScriptLine(R"(say "open)", &error);
+    EXPECT_EQ(error, "unterminated quote");
+}
+
+}  // namespace

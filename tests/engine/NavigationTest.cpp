@@ -1,0 +1,364 @@
+// Navigation on Recast/Detour through the real frame loop: the mesh from the scene's
+// colliders, agents routing round walls, arriving exactly, avoiding each other, carved
+// obstacles switched on and off, rebuilds, long frames and stale Detour indices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Navigation.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "BoxHelpers.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* MakeFloor(Runtime& rt, Vector3 centre = Vector3(0), float sizeX = 20.f, float sizeZ = 20.f) {
+    return MakeBox(rt, "Floor", centre + Vector3(0, -0.05f, 0), {sizeX, 0.1f, sizeZ});
+}
+
+NavMeshAgent* MakeAgent(Runtime& rt, const std::string& name, Vector3 pos) {
+    GameObject* go = rt.CreateObject(name);
+    go->transform().SetPosition(pos);
+    return go->AddComponent<NavMeshAgent>();
+}
+
+float DistXZ(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Runs until the agent counts as arrived, tracking the largest |z| it reached.
+struct Walk {
+    bool arrived = false;
+    float maxAbsZ = 0.f;
+    double seconds = 0;
+};
+
+Walk WalkUntilArrived(Runtime& rt, NavMeshAgent& agent, double maxSeconds) {
+    Walk w;
+    const double start = rt.time().time;
+    w.arrived = rt.RunUntil(
+        [&] {
+            w.maxAbsZ = std::max(w.maxAbsZ, std::abs(agent.transform().position().z));
+            return agent.hasArrived();
+        },
+        maxSeconds);
+    w.seconds = rt.time().time - start;
+    return w;
+}
+
+TEST(NavigationTest, TheMeshComesFromStaticCollidersAndLeavesOutBodiesAndOptedOutObjects) {
+    Runtime rt;
+    MakeFloor(rt);
+    GameObject* crate = MakeBox(rt, "Crate", {3, 0.25f, 3}, Vector3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    GameObject* mat = MakeBox(rt, "Decal", {-3, 0.5f, -3}, Vector3(2, 1, 2));
+    mat->AddComponent<NavMeshModifier>();
+    NavMeshHit hit;
+    // The floor is walkable everywhere but a wall's width from its edge.
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.1f));
+    EXPECT_FLOAT_EQ(hit.position.y, 0.f);  // floors at y = 0 come out exact
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 3}, hit, 0.05f));    // a loose box does not cut the mesh
+    EXPECT_TRUE(NavMesh::SamplePosition({-3, 0, -3}, hit, 0.05f));  // nor an opted-out object
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 12}, hit, 1.f));
+    EXPECT_FALSE(NavigationWorld::Of(rt).Polygons().empty());
+}
+
+TEST(NavigationTest, AnAgentWalksRoundAWallAndStandsExactlyOnItsTarget) {
+    Runtime rt;
+    MakeFloor(rt);
+    MakeBox(rt, "Wall", {0, 1, 0}, {0.4f, 2, 6});
+    NavMeshAgent* agent = MakeAgent(rt, "Customer", {-5, 0, 0});
+    rt.Step();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    const Vector3 target(5, 0, 0.37f);
+    ASSERT_TRUE(agent->SetDestination(target));
+    EXPECT_TRUE(agent->pathPending());
+    rt.Step();
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_GT(agent->remainingDistance(), 10.f);  // the way round is longer than the straight line
+
+    const Walk w = WalkUntilArrived(rt, *agent, 20.0);
+    ASSERT_TRUE(w.arrived);
+    EXPECT_GT(w.maxAbsZ, 3.f);  // went round the wall's end
+    const Vector3 p = agent->transform().position();
+    EXPECT_EQ(p.x, target.x);  // exactly, as the customer's arrival test needs
+    EXPECT_EQ(p.z, target.z);
+    EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance + NavMeshAgent::kArrivalTolerance);
+    EXPECT_EQ(agent->velocity(), Vector3(0));
+
+    // Asked every frame for the same target (as a customer does), it stays put.
+    for (int i = 0; i < 60; ++i) {
+        agent->SetDestination(target);
+        rt.Step();
+    }
+    EXPECT_EQ(agent->transform().position().x, target.x);
+    EXPECT_EQ(agent->transform().position().z, target.z);
+    EXPECT_TRUE(agent->hasArrived());
+    // It faces the way it walked: roughly +x at the end.
+    EXPECT_GT(agent->transform().forward().x, 0.5f);
+}
+
+// The customer's own pattern: on arrival the agent is switched off and an obstacle on
+// the same object switched on (others walk round it); for the next target the obstacle
+// goes off and the agent on, and the agent gets its destination a frame later.
+TEST(NavigationTest, AStandingCustomerIsAnObstacleAndWalksOnFromExactlyWhereItStood) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* customer = MakeAgent(rt, "Customer", {-5, 0, 0});
+    auto* obstacle = customer->gameObject().AddComponent<NavMeshObstacle>();
+    obstacle->radius = 0.3f;
+    obstacle->SetEnabled(false);
+    NavMeshAgent* other = MakeAgent(rt, "Other", {0, 0, -5});
+    rt.Step();
+    const Vector3 stand(0, 0, 0.25f);
+    customer->SetDestination(stand);
+    ASSERT_TRUE(WalkUntilArrived(rt, *customer, 10.0).arrived);
+    ASSERT_EQ(customer->transform().position().x, stand.x);
+    ASSERT_EQ(customer->transform().position().z, stand.z);
+    customer->SetEnabled(false);
+    obstacle->SetEnabled(true);
+    rt.Step();
+    EXPECT_EQ(customer->transform().position().x, stand.x);
+    EXPECT_EQ(customer->transform().position().z, stand.z);
+
+    other->SetDestination({0, 0, 5});
+    const Walk w = WalkUntilArrived(rt, *other, 15.0);
+    ASSERT_TRUE(w.arrived);
+    // Walking on: obstacle off, agent on; the agent is placed where the customer stands.
+    obstacle->SetEnabled(false);
+    customer->SetEnabled(true);
+    rt.Step();
+    ASSERT_TRUE(customer->isOnNavMesh());
+    EXPECT_EQ(customer->transform().position().x, stand.x);
+    EXPECT_EQ(customer->transform().position().z, stand.z);
+    const Vector3 next(4, 0, -3);
+    customer->SetDestination(next);
+    ASSERT_TRUE(WalkUntilArrived(rt, *customer, 10.0).arrived);
+    EXPECT_EQ(customer->transform().position().x, next.x);
+    EXPECT_EQ(customer->transform().position().z, next.z);
+}
+
+TEST(NavigationTest, TwoAgentsCrossingPathsKeepTheirDistance) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* a = MakeAgent(rt, "A", {-4, 0, 0});
+    NavMeshAgent* b = MakeAgent(rt, "B", {4, 0, 0.05f});
+    rt.Step();
+    a->SetDestination({4, 0, 0});
+    b->SetDestination({-4, 0, 0.05f});
+    float minDist = 1e9f;
+    const bool done = rt.RunUntil(
+        [&] {
+            minDist = std::min(minDist, DistXZ(a->transform().position(), b->transform().position()));
+            return a->hasArrived() && b->hasArrived();
+        },
+        20.0);
+    EXPECT_TRUE(done);
+    EXPECT_GE(minDist, 0.9f * (a->radius + b->radius));
+}
+
+TEST(NavigationTest, ACarvedObstacleTurnsAgentsRoundItAndSwitchedOffLetsThemThrough) {
+    Runtime rt;
+    MakeFloor(rt);
+    GameObject* standing = rt.CreateObject("StandingCustomer");
+    auto* obstacle = standing->AddComponent<NavMeshObstacle>();
+    obstacle->radius = 0.8f;
+    NavMeshAgent* agent = MakeAgent(rt, "Walker", {-5, 0, 0});
+    rt.Step();
+    EXPECT_EQ(NavigationWorld::Of(rt).obstacleCount(), 1u);
+
+    agent->SetDestination({5, 0, 0});
+    Walk w = WalkUntilArrived(rt, *agent, 20.0);
+    ASSERT_TRUE(w.arrived);
+    EXPECT_GT(w.maxAbsZ, obstacle->radius + agent->radius - 0.05f);
+
+    obstacle->SetEnabled(false);
+    agent->SetDestination({-5, 0, 0});
+    w = WalkUntilArrived(rt, *agent, 20.0);
+    ASSERT_TRUE(w.arrived);
+    EXPECT_LT(w.maxAbsZ, 0.05f);  // straight through where the obstacle stood
+    EXPECT_EQ(NavigationWorld::Of(rt).obstacleCount(), 0u);
+
+}
+
+TEST(NavigationTest, ABoxObstacleAcrossACorridorBlocksItUntilSwitchedOff) {
+    Runtime rt;
+    MakeFloor(rt, Vector3(0), 20, 3);  // a corridor 3 m wide
+    NavMeshAgent* agent = MakeAgent(rt, "Walker", {-5, 0, 0});
+    GameObject* gate = rt.CreateObject("Shelf");
+    auto* box = gate->AddComponent<NavMeshObstacle>();
+    box->shape = NavMeshObstacleShape::Box;
+    box->size = {0.6f, 2, 4};
+    rt.Step();
+    agent->SetDestination({5, 0, 0});
+    rt.RunFor(6.0);
+    EXPECT_FALSE(agent->hasArrived());
+    EXPECT_LT(agent->transform().position().x, 0.f);
+    EXPECT_GT(agent->remainingDistance(), 5.f);
+    box->SetEnabled(false);
+    const Walk w = WalkUntilArrived(rt, *agent, 20.0);
+    EXPECT_TRUE(w.arrived);
+    // Switched on again where the agent now stands on the far side: back it cannot go.
+    box->SetEnabled(true);
+    agent->SetDestination({-5, 0, 0});
+    rt.RunFor(6.0);
+    EXPECT_GT(agent->transform().position().x, 0.f);
+}
+
+TEST(NavigationTest, ATurnedBoxObstacleCutsAlongItsOwnAxes) {
+    Runtime rt;
+    MakeFloor(rt);
+    GameObject* shelf = rt.CreateObject("Shelf");
+    auto* box = shelf->AddComponent<NavMeshObstacle>();
+    box->shape = NavMeshObstacleShape::Box;
+    box->size = {4, 2, 0.4f};  // long along its own x
+    shelf->transform().SetEulerAngles({0, 45, 0});  // own x now points to (+x, -z)
+    MakeAgent(rt, "Probe", {-8, 0, -8});
+    rt.Step();
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({1.2f, 0, -1.2f}, hit, 0.05f));  // inside the turned box
+    EXPECT_FALSE(NavMesh::SamplePosition({-1.2f, 0, 1.2f}, hit, 0.05f));
+    EXPECT_TRUE(NavMesh::SamplePosition({1.2f, 0, 1.2f}, hit, 0.05f));    // across it: clear
+    EXPECT_TRUE(NavMesh::SamplePosition({1.8f, 0, 0}, hit, 0.05f));       // where it would be unturned
+}
+
+TEST(NavigationTest, RebuildingAfterANewFloorLetsAgentsReachItAndKeepsThemOnTheirWay) {
+    Runtime rt;
+    MakeFloor(rt, {0, 0, 0}, 10, 10);
+    NavMeshAgent* agent = MakeAgent(rt, "Customer", {-2, 0, 0});
+    rt.Step();
+    const Vector3 target(9, 0, 0);  // on the expansion, not built yet
+    EXPECT_FALSE(agent->SetDestination(target));
+    MakeFloor(rt, {10, 0, 0}, 10, 10);  // the expansion's floor, touching the first
+    NavMesh::Rebuild();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->transform().position().x, -2.f);  // placed again where it stood
+    ASSERT_TRUE(agent->SetDestination(target));
+    rt.RunFor(1.0);
+    NavMesh::Rebuild();  // mid-walk: it carries on
+    const Walk w = WalkUntilArrived(rt, *agent, 20.0);
+    EXPECT_TRUE(w.arrived);
+    EXPECT_EQ(agent->transform().position().x, target.x);
+    EXPECT_EQ(NavigationWorld::Of(rt).buildCount(), 3u);
+}
+
+TEST(NavigationTest, LongFramesDoNotScatterAgents) {
+    Runtime rt;
+    MakeFloor(rt);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i) agents.push_back(MakeAgent(rt, "A" + std::to_string(i), {-6, 0, -3.f + float(i)}));
+    rt.Step();
+    for (int i = 0; i < 6; ++i) agents[std::size_t(i)]->SetDestination({6, 0, 3.f - float(i)});
+    for (int i = 0; i < 40; ++i) rt.Tick(0.3f);  // a stalling device
+    for (NavMeshAgent* a : agents) {
+        EXPECT_TRUE(a->isOnNavMesh());
+        EXPECT_TRUE(a->hasArrived()) << a->name() << " at " << a->transform().position().x << ", "
+                                      << a->transform().position().z;
+        EXPECT_LT(std::abs(a->transform().position().x), 10.f);
+    }
+}
+
+TEST(NavigationTest, StaleDetourIndicesNeverReachANewAgent) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* first = MakeAgent(rt, "First", {-3, 0, 0});
+    rt.Step();
+    first->SetDestination({3, 0, 0});
+    Ref<NavMeshAgent> firstRef(first);
+    Destroy(&first->gameObject());
+    rt.Step();
+    EXPECT_FALSE(firstRef);
+    // The new agent takes the freed crowd slot and starts with no path.
+    NavMeshAgent* second = MakeAgent(rt, "Second", {0, 0, 2});
+    rt.Step();
+    EXPECT_TRUE(second->isOnNavMesh());
+    EXPECT_FALSE(second->hasPath());
+    rt.RunFor(1.0);
+    EXPECT_EQ(second->transform().position(), Vector3(0, 0, 2));
+    EXPECT_EQ(NavigationWorld::Of(rt).agentCount(), 1u);
+
+    // Switched off and on: off the crowd, then placed again, path forgotten.
+    second->SetDestination({3, 0, 2});
+    second->SetEnabled(false);
+    EXPECT_EQ(NavigationWorld::Of(rt).agentCount(), 0u);
+    EXPECT_FALSE(second->isOnNavMesh());
+    second->SetEnabled(true);
+    rt.Step();
+    EXPECT_TRUE(second->isOnNavMesh());
+    EXPECT_FALSE(second->hasPath());
+}
+
+TEST(NavigationTest, StoppingResettingAndWarping) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* agent = MakeAgent(rt, "A", {-5, 0, 0});
+    rt.Step();
+    agent->SetDestination({5, 0, 0});
+    rt.RunFor(1.0);
+    const float x = agent->transform().position().x;
+    EXPECT_GT(x, -4.f);
+    agent->SetStopped(true);
+    rt.RunFor(1.0);
+    const float stoppedAt = agent->transform().position().x;
+    rt.RunFor(1.0);
+    EXPECT_NEAR(agent->transform().position().x, stoppedAt, 1e-3f);
+    agent->SetStopped(false);
+    rt.RunFor(0.5);
+    EXPECT_GT(agent->transform().position().x, stoppedAt + 0.5f);
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(agent->Warp({2, 0, 2}));
+    rt.RunFor(0.5);
+    EXPECT_NEAR(DistXZ(agent->transform().position(), {2, 0, 2}), 0.f, 0.02f);
+    // Moving the transform moves the agent.
+    agent->transform().SetPosition({-2, 0, -2});
+    agent->SetDestination({-2, 0, 2});
+    EXPECT_TRUE(WalkUntilArrived(rt, *agent, 10.0).arrived);
+    EXPECT_EQ(agent->transform().position().z, 2.f);
+    // A stopping distance: stops that far short, where it is.
+    agent->stoppingDistance = 1.f;
+    agent->SetDestination({-2, 0, -3});
+    EXPECT_TRUE(WalkUntilArrived(rt, *agent, 10.0).arrived);
+    EXPECT_NEAR(agent->transform().position().z, -2.f, 0.1f);
+}
+
+TEST(NavigationTest, ASceneWithPooledAgentsGetsItsMeshAsItLoadsAndANewSceneANewMesh) {
+    Runtime rt;
+    rt.RegisterScene({"Shop", 0,
+                      [](Runtime& r) {
+                          MakeFloor(r);
+                          NavMeshAgent* pooled = MakeAgent(r, "Customer", {0, 0, 0});
+                          pooled->gameObject().SetActive(false);
+                      },
+                      {}});
+    rt.RegisterScene({"Street", 1, [](Runtime& r) { MakeFloor(r, {100, 0, 0}, 10, 10); }, {}});
+    ASSERT_TRUE(rt.LoadSceneNow("Shop"));
+    NavigationWorld& nav = NavigationWorld::Of(rt);
+    EXPECT_TRUE(nav.built());
+    EXPECT_EQ(nav.buildCount(), 1u);
+    rt.Step(3);
+    EXPECT_EQ(nav.buildCount(), 1u);
+    rt.LoadScene("Street");
+    rt.Step();
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f));  // the shop's floor is gone
+    EXPECT_TRUE(NavMesh::SamplePosition({100, 0, 0}, hit, 0.5f));
+}
+
+TEST(NavigationTest, AnAgentOffTheMeshSaysSo) {
+    Runtime rt;
+    LogCapture log;
+    MakeFloor(rt);
+    NavMeshAgent* agent = MakeAgent(rt, "Lost", {0, 0, 40});
+    rt.Step();
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_TRUE(log.ContainsFragment("Failed to create agent because it is not close enough to the NavMesh"));
+    agent->transform().SetPosition({0, 0, 4});
+    rt.Step();
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+// Physics on Bullet, driven through the real frame loop: rays, overlaps, triggers,
+// collisions, a thrown box landing in a bin, layers, and objects leaving the world.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* MakeBox(Runtime& rt, const std::string& name, Vector3 pos, Vector3 size, bool trigger = false) {
+    GameObject* go = rt.CreateObject(name);
+    go->transform().SetPosition(pos);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return go;
+}
+
+GameObject* MakeFloor(Runtime& rt, float halfSize = 10.f) {
+    GameObject* floor = MakeBox(rt, "Floor", {0, -0.05f, 0}, {halfSize * 2, 0.1f, halfSize * 2});
+    floor->tag = "ShopArea";
+    return floor;
+}
+
+// Counts the contact callbacks it gets, by the other object's name.
+class ContactProbe : public Behaviour {
+public:
+    std::vector<std::string> enters, exits, collisions;
+    std::vector<float> impactSpeeds;
+    void OnTriggerEnter(Collider& other) override { enters.push_back(other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override { exits.push_back(other.gameObject().name); }
+    void OnCollisionEnter(const Collision& c) override {
+        collisions.push_back(c.gameObject->name);
+        impactSpeeds.push_back(glm::length(c.relativeVelocity));
+    }
+};
+
+// Pushes its box along its own forward axis for a few fixed steps, like a throw.
+class Thrower : public Behaviour {
+public:
+    float force = 0.f;
+    int steps = 0;
+    void FixedUpdate() override {
+        if (steps <= 0) return;
+        --steps;
+        GetComponent<Rigidbody>()->AddRelativeForce(Vector3(0, 0, force), ForceMode::Force);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetLayerSettings(); }
+    Runtime rt;
+};
+
+TEST_F(PhysicsTest, RayRespectsMaximumLengthAndLayerMaskAndReturnsTheNearestHit) {
+    LayerMask::SetLayerName(9, "Interactable");
+    GameObject* near = MakeBox(rt, "Near", {0, 1, 3}, Vector3(1));
+    GameObject* far = MakeBox(rt, "Far", {0, 1, 6}, Vector3(1));
+    near->layer = 9;
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject(), near);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 2.4f));
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 2.6f));
+
+    // Only the near box's layer: still the near one; every layer but it: the far one.
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 100.f, LayerMask::GetMask("Interactable")));
+    EXPECT_EQ(hit.gameObject(), near);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 100.f, ~LayerMask::GetMask("Interactable")));
+    EXPECT_EQ(hit.gameObject(), far);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 5.f, ~LayerMask::GetMask("Interactable")));
+
+    // All hits, nearest first.
+    const auto all = Physics::RaycastAll(Ray{Vector3(0, 1, 0), Vector3(0, 0, 1)});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject(), near);
+    EXPECT_EQ(all[1].gameObject(), far);
+}
+
+TEST_F(PhysicsTest, RaysHitTriggersUnlessAskedNotToAndSkipSwitchedOffColliders) {
+    GameObject* trigger = MakeBox(rt, "Volume", {0, 1, 2}, Vector3(1), true);
+    GameObject* wall = MakeBox(rt, "Wall", {0, 1, 5}, Vector3(1));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject(), trigger);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, Physics::Infinity,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject(), wall);
+
+    trigger->GetComponent<BoxCollider>()->enabled = false;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject(), wall);
+    wall->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    wall->SetActive(true);
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    // "Ignore Raycast" is left out of the default mask.
+    wall->layer = LayerMask::NameToLayer("Ignore Raycast");
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+}
+
+TEST_F(PhysicsTest, RayThroughTheScreenCentreHitsWhatTheCameraLooksAt) {
+    GameObject* camObj = rt.CreateObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().SetPosition({0, 1.6f, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    GameObject* box = MakeBox(rt, "Crate", {0, 1.6f, 4}, Vector3(1));
+    const Ray ray = cam->ScreenPointToRay({Screen::width() * 0.5f, Screen::height() * 0.5f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 10.f));
+    EXPECT_EQ(hit.gameObject(), box);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, BoxOverlapFindsTheShopFloorAndAWallAndFollowsItsRotation) {
+    MakeFloor(rt);
+    GameObject* wall = MakeBox(rt, "WallEast", {3, 1.5f, 0}, {0.2f, 3, 8});
+    wall->tag = "Wall";
+    auto tags = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->tag());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // A shelf-sized box standing on the floor, long side towards the wall: it reaches it.
+    const Vector3 centre(2, 0.5f, 0), half(1.2f, 0.5f, 0.2f);
+    EXPECT_EQ(tags(Physics::OverlapBox(centre, half)), (std::vector<std::string>{"ShopArea", "Wall"}));
+    // Turned a quarter about the vertical, its long side runs along the wall: clear.
+    const Quaternion quarter = glm::angleAxis(glm::radians(90.f), Vector3(0, 1, 0));
+    EXPECT_EQ(tags(Physics::OverlapBox(centre, half, quarter)), (std::vector<std::string>{"ShopArea"}));
+    // Lifted off the floor: nothing.
+    EXPECT_TRUE(Physics::OverlapBox(centre + Vector3(0, 1, 0), half, quarter).empty());
+    // Layer mask.
+    wall->layer = 9;
+    EXPECT_EQ(tags(Physics::OverlapBox(centre, half, Quaternion(1, 0, 0, 0), ~(1 << 9))),
+              (std::vector<std::string>{"ShopArea"}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(3, 1.5f, 0), 0.5f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, TriggerEnterFiresOncePerEntryAndExitOncePerLeaveOnBothObjects) {
+    GameObject* volume = MakeBox(rt, "Volume", {0, 1, 0}, Vector3(2), true);
+    auto* volumeProbe = volume->AddComponent<ContactProbe>();
+    GameObject* mover = MakeBox(rt, "Mover", {-5, 1, 0}, Vector3(0.5f));
+    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* moverProbe = mover->AddComponent<ContactProbe>();
+
+    rt.Step(5);
+    EXPECT_TRUE(volumeProbe->enters.empty());
+    mover->transform().SetPosition({0, 1, 0});
+    rt.Step(30);
+    EXPECT_EQ(volumeProbe->enters, std::vector<std::string>{"Mover"});
+    EXPECT_EQ(moverProbe->enters, std::vector<std::string>{"Volume"});
+    EXPECT_TRUE(volumeProbe->exits.empty());
+
+    mover->transform().SetPosition({5, 1, 0});
+    rt.Step(10);
+    EXPECT_EQ(volumeProbe->exits, std::vector<std::string>{"Mover"});
+    EXPECT_EQ(moverProbe->exits, std::vector<std::string>{"Volume"});
+
+    mover->transform().SetPosition({0.5f, 1, 0});
+    rt.Step(10);
+    EXPECT_EQ(volumeProbe->enters.size(), 2u);
+    EXPECT_EQ(volumeProbe->exits.size(), 1u);
+    EXPECT_TRUE(volumeProbe->collisions.empty());  // a trigger never collides
+}
+
+TEST_F(PhysicsTest, TriggerExitFiresWhenTheOtherColliderIsSwitchedOffOrDestroyed) {
+    GameObject* volume = MakeBox(rt, "Volume", {0, 1, 0}, Vector3(2), true);
+    auto* probe = volume->AddComponent<ContactProbe>();
+    GameObject* a = MakeBox(rt, "A", {0, 1, 0}, Vector3(0.5f));
+    a->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* b = MakeBox(rt, "B", {0.5f, 1, 0}, Vector3(0.5f));
+    b->AddComponent<Rigidbody>()->isKinematic = true;
+    rt.Step(3);
+    ASSERT_EQ(probe->enters.size(), 2u);
+
+    a->GetComponent<BoxCollider>()->enabled = false;
+    rt.Step(3);
+    EXPECT_EQ(probe->exits, std::vector<std::string>{"A"});
+    a->GetComponent<BoxCollider>()->enabled = true;
+    rt.Step(3);
+    EXPECT_EQ(probe->enters.size(), 3u);
+
+    Destroy(b);
+    rt.Step(1);
+    EXPECT_EQ(probe->exits, (std::vector<std::string>{"A", "B"}));
+    rt.Step(5);
+    EXPECT_EQ(probe->exits.size(), 2u);  // and only once
+
+    a->SetActive(false);
+    rt.Step(3);
+    EXPECT_EQ(probe->exits, (std::vector<std::string>{"A", "B", "A"}));
+
+    // The collider alone destroyed (its object stays): it leaves too.
+    a->SetActive(true);
+    rt.Step(3);
+    ASSERT_EQ(probe->enters.size(), 4u);
+    Destroy(a->GetComponent<BoxCollider>());
+    rt.Step(1);
+    EXPECT_EQ(probe->exits, (std::vector<std::string>{"A", "B", "A", "A"}));
+}
+
+TEST_F(PhysicsTest, NamedLayersAndMasks) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(LayerMask::NameToLayer("IgnoreCollision"), layers::IgnoreCollision);
+    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(5), "UI");
+    EXPECT_EQ(LayerMask::LayerToName(31), "");
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    ASSERT_TRUE(LayerMask::SetLayerName(12, "Box"));
+    EXPECT_EQ(LayerMask::GetMask("Default", "Box", "NoSuchLayer"), (1 << 0) | (1 << 12));
+    EXPECT_TRUE(LayerMask(LayerMask::GetMask("Box")).Contains(12));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(layers::IgnoreCollision, 0));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 12));
+    Physics::IgnoreLayerCollision(0, 12);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(12, 0));
+    ResetLayerSettings();
+    EXPECT_EQ(LayerMask::NameToLayer("Box"), -1);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 12));
+}
+
+// A bin: a trigger volume inside four low walls.
+GameObject* MakeBin(Runtime& rt, Vector3 at) {
+    GameObject* bin = MakeBox(rt, "TrashBin", at + Vector3(0, 0.4f, 0), {0.9f, 0.8f, 0.9f}, true);
+    const float h = 0.8f, half = 0.5f, t = 0.05f;
+    MakeBox(rt, "BinWallN", at + Vector3(0, h / 2, half), {1.f, h, t});
+    MakeBox(rt, "BinWallS", at + Vector3(0, h / 2, -half), {1.f, h, t});
+    MakeBox(rt, "BinWallE", at + Vector3(half, h / 2, 0), {t, h, 1.f});
+    MakeBox(rt, "BinWallW", at + Vector3(-half, h / 2, 0), {t, h, 1.f});
+    return bin;
+}
+
+TEST_F(PhysicsTest, ABoxThrownWithARelativeForceLandsInTheBinAndTheBinIsTold) {
+    MakeFloor(rt);
+    GameObject* bin = MakeBin(rt, {0, 0, 3.5f});
+    auto* binProbe = bin->AddComponent<ContactProbe>();
+
+    // Carried in front of the camera, looking a little up.
+    GameObject* box = MakeBox(rt, "CardboardBox", {0, 1.5f, 0}, {0.3f, 0.2f, 0.3f});
+    box->tag = "Box";
+    box->transform().SetEulerAngles({-30.f, 0.f, 0.f});
+    auto* body = box->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    auto* thrower = box->AddComponent<Thrower>();
+    rt.Step(10);
+    EXPECT_NEAR(box->transform().position().y, 1.5f, 1e-5f);  // kinematic: stays where it is held
+
+    body->isKinematic = false;  // the throw
+    thrower->force = 58.f;
+    thrower->steps = 5;
+    rt.RunFor(3.0);
+    ASSERT_EQ(binProbe->enters, std::vector<std::string>{"CardboardBox"});
+    EXPECT_TRUE(binProbe->exits.empty());
+    EXPECT_TRUE(bin->GetComponent<BoxCollider>()->bounds().Contains(box->transform().position()));
+    EXPECT_LT(box->transform().position().y, 0.3f);  // down on the bin's floor
+}
+
+TEST_F(PhysicsTest, CollisionEnterGoesToBothObjectsOnceWithTheImpactSpeed) {
+    GameObject* floor = MakeFloor(rt);
+    auto* floorProbe = floor->AddComponent<ContactProbe>();
+    // The collider sits on a child of the body's object: both objects hear of it.
+    GameObject* crate = rt.CreateObject("Crate");
+    crate->transform().SetPosition({0, 2, 0});
+    crate->AddComponent<Rigidbody>();
+    auto* crateProbe = crate->AddComponent<ContactProbe>();
+    GameObject* shell = rt.CreateObject("Shell", &crate->transform());
+    shell->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+    auto* shellProbe = shell->AddComponent<ContactProbe>();
+
+    rt.RunFor(2.0);
+    EXPECT_EQ(floorProbe->collisions, std::vector<std::string>{"Shell"});
+    EXPECT_EQ(shellProbe->collisions, std::vector<std::string>{"Floor"});
+    EXPECT_EQ(crateProbe->collisions, std::vector<std::string>{"Floor"});
+    ASSERT_EQ(floorProbe->impactSpeeds.size(), 1u);
+    EXPECT_NEAR(floorProbe->impactSpeeds[0], std::sqrt(2 * 9.81f * 1.75f), 0.4f);
+    EXPECT_NEAR(crate->transform().position().y, 0.25f, 0.01f);
+}
+
+TEST_F(PhysicsTest, TheIgnoreCollisionLayerPassesThroughEverything) {
+    MakeFloor(rt);
+    GameObject* ghost = MakeBox(rt, "CarriedShelf", {0, 1, 0}, Vector3(0.5f));
+    ghost->AddComponent<Rigidbody>();
+    ghost->layer = LayerMask::NameToLayer("IgnoreCollision");
+    GameObject* solid = MakeBox(rt, "Crate", {2, 1, 0}, Vector3(0.5f));
+    solid->AddComponent<Rigidbody>();
+    rt.RunFor(1.0);
+    EXPECT_LT(ghost->transform().position().y, -1.f);
+    EXPECT_NEAR(solid->transform().position().y, 0.25f, 0.01f);
+
+    // Putting it back on "Default" makes it solid again.
+    ghost->layer = 0;
+    ghost->transform().SetPosition({0, 1, 0});
+    ghost->GetComponent<Rigidbody>()->SetVelocity(Vector3(0));
+    rt.RunFor(1.0);
+    EXPECT_NEAR(ghost->transform().position().y, 0.25f, 0.01f);
+}
+
+TEST_F(PhysicsTest, KinematicSwitchFreezesAndReleasesABody) {
+    MakeFloor(rt);
+    GameObject* shelf = MakeBox(rt, "Shelf", {0, 2, 0}, Vector3(1));
+    auto* body = shelf->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    rt.RunFor(0.5);
+    EXPECT_FLOAT_EQ(shelf->transform().position().y, 2.f);
+    body->isKinematic = false;
+    rt.RunFor(1.5);
+    EXPECT_NEAR(shelf->transform().position().y, 0.5f, 0.01f);
+    // A kinematic body moved by its transform pushes a loose box out of its way.
+    body->isKinematic = true;
+    GameObject* crate = MakeBox(rt, "Crate", {1.5f, 0.25f, 0}, Vector3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    rt.RunFor(0.5);
+    for (int i = 0; i < 60; ++i) {
+        shelf->transform().SetPosition(shelf->transform().position() + Vector3(0.02f, 0, 0));
+        rt.Step();
+    }
+    EXPECT_GT(crate->transform().position().x, 1.94f);  // the shelf's face reached 1.7
+}
+
+TEST_F(PhysicsTest, DestroyedObjectsAndANewSceneLeaveTheWorld) {
+    GameObject* wall = MakeBox(rt, "Wall", {0, 1, 3}, Vector3(1));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    Destroy(wall);
+    rt.Step();
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_FALSE(hit.collider);
+
+    rt.RegisterScene({"A", 0, [](Runtime& r) { MakeBox(r, "WallA", {0, 1, 3}, Vector3(1)); }, {}});
+    rt.RegisterScene({"B", 1, [](Runtime& r) { MakeBox(r, "WallB", {0, 1, 6}, Vector3(1)); }, {}});
+    ASSERT_TRUE(rt.LoadSceneNow("A"));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject()->name, "WallA");
+    rt.LoadScene("B");
+    rt.Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject()->name, "WallB");
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AKeptHitReadsNullOnceItsColliderIsDestroyed) {
+    GameObject* wall = MakeBox(rt, "Wall", {0, 1, 3}, Vector3(1));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+    Destroy(wall->GetComponent<BoxCollider>());
+    rt.Step();
+    EXPECT_EQ(hit.gameObject(), nullptr);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
+}
+
+// Same inputs, same run: a state hash after many steps of a small pile.
+std::vector<float> SimulatePile() {
+    Runtime rt;
+    MakeFloor(rt);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* b = MakeBox(rt, "Box" + std::to_string(i), {0.1f * float(i % 3), 0.6f + 0.55f * float(i), 0.05f * float(i)}, Vector3(0.5f));
+        b->AddComponent<Rigidbody>();
+        boxes.push_back(b);
+    }
+    rt.RunFor(3.0);
+    std::vector<float> state;
+    for (GameObject* b : boxes) {
+        const Vector3 p = b->transform().position();
+        state.insert(state.end(), {p.x, p.y, p.z});
+    }
+    return state;
+}
+
+TEST(PhysicsDeterminismTest, TheSameSceneGivesTheSameStateEveryRun) {
+    EXPECT_EQ(SimulatePile(), SimulatePile());
+}
+
+}  // namespace
