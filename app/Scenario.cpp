@@ -9,6 +9,8 @@
 #include "app/StateDump.h"
 #include "core/Pref.h"
 #include "engine/Format.h"
+#include "engine/Physics.h"
+#include "engine/PointerEvents.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
@@ -17,6 +19,8 @@
 #include "player/PlayerInteract.h"
 
 namespace {
+
+constexpr int kScriptFinger = 99;
 
 std::optional<double> Number(const std::string& s) { return engine::Format::ParseDouble(s); }
 
@@ -164,7 +168,9 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
         PlayerInteract* player = PlayerInteract::instance;
         if (!player) return Fail("there is no player in this scene");
         if (cmd == "put") {
-            engine::Vector3 front = target->transform().position() + target->transform().forward() * 1.2f;
+            // On a bare marker; in front of anything solid.
+            const bool solid = target->GetComponent<engine::Collider>() != nullptr;
+            engine::Vector3 front = target->transform().position() + (solid ? target->transform().forward() * 1.2f : engine::Vector3(0));
             front.y = player->transform().position().y;
             player->transform().SetPosition(front);
         }
@@ -174,6 +180,31 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
             player->IntercatWithObject();
         }
         return true;
+    }
+    if (cmd == "click") {
+        if (!need(1)) return false;
+        // A real tap: a touch at the object's place on screen, through the same path
+        // a finger takes (HUD test, ray from the camera, OnMouseDown).
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return Fail("there is no main camera");
+        bool seen = false;
+        for (engine::GameObject* obj : rt_.Objects()) {
+            if (obj->name != w[1] || !obj->activeInHierarchy()) continue;
+            auto* col = obj->GetComponent<engine::Collider>();
+            if (!col || !col->enabled) continue;
+            const engine::Vector3 at = col->bounds().center;
+            const engine::Vector3 sp = cam->WorldToScreenPoint(at);
+            if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x > engine::Screen::width() || sp.y > engine::Screen::height())
+                continue;
+            seen = true;
+            if (engine::PointerEvents::ObjectUnder({sp.x, sp.y}) != obj) continue;
+            rt_.input().TouchBegin(kScriptFinger, {sp.x, sp.y});
+            rt_.Step();
+            rt_.input().TouchEnd(kScriptFinger);
+            rt_.Step();
+            return true;
+        }
+        return Fail(seen ? "something is in front of " + w[1] : "no tappable " + w[1] + " in view");
     }
     if (cmd == "set") {
         if (!need(2)) return false;
@@ -222,6 +253,13 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
                 if (engine::GameObject* obj = FindAny(rt_, w[2])) t = obj->GetComponentInChildren<engine::Text>(true);
             if (!t) return Fail("no text named " + w[2]);
             return Check(t->text == w[3], "text " + w[2] + " reads \"" + t->text + "\", expected \"" + w[3] + "\"");
+        }
+        if (what == "active") {
+            engine::GameObject* obj = FindAny(rt_, w[2]);
+            if (!obj) return Fail("no object named " + w[2]);
+            const bool want = w[3] == "true";
+            if (!want && w[3] != "false") return Fail("expect active needs true or false");
+            return Check(obj->activeInHierarchy() == want, w[2] + (want ? " is not shown" : " is still shown"));
         }
         if (what == "state") {
             const nlohmann::json state = DumpState(rt_);

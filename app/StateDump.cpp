@@ -50,6 +50,10 @@ json Customer(engine::GameObject& obj) {
         j["wants"] = static_cast<int>(npc->numberProductToBuy);
         j["shelfIndex"] = npc->ShelfIndex;
         j["money"] = npc->_money;
+        json holding = nullptr;  // the payment held out: "Cash" or "Card"
+        for (const auto& prop : npc->methodPayemet)
+            if (prop && prop->activeSelf()) holding = prop->name;
+        j["holding"] = holding;
     }
     return j;
 }

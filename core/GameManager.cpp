@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/NpcCustomer.h"
 #include "core/Pref.h"
@@ -200,6 +201,91 @@ float GameManager::GetProductPrice(const std::string& name) const {
 void GameManager::SetTotal(float price) {
     _total += price;
     dailyProfit += price;
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetTextValueTotal(_total);
+        ui->SetTextValueTotalCard(_total);
+    }
+}
+
+namespace {
+
+float Cents(float v) { return static_cast<float>(engine::Format::RoundToCents(v)); }
+
+NpcCustomer* Served(GameManager& gm) {
+    InteractableObjects* desk = gm.cashierInteractableScript.get();
+    return desk && desk->targetCustomer ? desk->targetCustomer->GetComponent<NpcCustomer>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::SetReceied() {
+    const float r = engine::Random::Range(0.f, 0.9f);
+    // What the customer hands over: between 1.00 and 1.90 more than the total, to the
+    // cent, worked out in float arithmetic with ties to even.
+    _recieved = std::nearbyint((_total + (r + 1.f)) * 100.f) / 100.f;
+    SetChange(_recieved - _total);
+    if (UIManager::instance) UIManager::instance->SetTextValueRecieved(_recieved);
+}
+
+void GameManager::SetChange(float value) {
+    _change = Cents(value);
+    if (UIManager::instance) UIManager::instance->SetTextValueChange(_change);
+}
+
+void GameManager::SetGive(float value) {
+    _give += value;
+    if (UIManager* ui = UIManager::instance) {
+        ui->GiveColor(Cents(_change), Cents(_give));
+        ui->SetTextValueGive(_give);
+    }
+}
+
+void GameManager::ResetChange() {
+    _give = 0;
+    if (UIManager::instance) UIManager::instance->SetTextValueGive(0);
+}
+
+void GameManager::ConfermChange() {
+    const float wallet = Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT);
+    if (Cents(wallet) < Cents(_give)) return;  // the till cannot pay out more than it holds
+    if (Cents(_give) < Cents(_change)) return;
+    if (NpcCustomer::instance) NpcCustomer::instance->DelayedLeave();
+    Debug::Log(engine::Format::F2(Cents(_give)) + " === " + engine::Format::F2(Cents(_change)));
+    Prefs::Pref::DecreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, _give);
+    Prefs::Pref::IncreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, _recieved);
+    _recieved = _total = _change = _give = 0;
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetTextValueGive(0);
+        ui->SetTextValueChange(_change);
+        ui->SetTextValueTotal(_total);
+        ui->SetTextValueRecieved(_recieved);
+    }
+    if (NpcCustomer* npc = Served(*this)) npc->Leave();
+    if (cashierInteractableScript) cashierInteractableScript->HideCard();
+    if (UIManager::instance) UIManager::instance->HideChnagePanel();
+}
+
+void GameManager::ConfermCard() {
+    UIManager* ui = UIManager::instance;
+    const std::optional<float> typed = ui ? ui->GetCardTotalFloat() : std::nullopt;
+    if (!typed || *typed != Cents(_total)) return;
+    if (NpcCustomer::instance) NpcCustomer::instance->DelayedLeave();
+    Debug::Log(engine::Format::F2(Cents(_total)) + " === " + engine::Format::F2(*typed));
+    Prefs::Pref::IncreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, _total);
+    _recieved = _total = _change = _give = 0;
+    if (ui) {
+        ui->SetTextValueGive(0);
+        ui->SetTextValueChange(_change);
+        ui->ResetCardTotal();
+        ui->SetTextValueRecieved(_recieved);
+    }
+    if (cashierInteractableScript) cashierInteractableScript->HideCard();
+    if (NpcCustomer* npc = Served(*this)) npc->Leave();
+    if (ui) ui->HideCardPanel();
+}
+
+void GameManager::DelayedLeave() {
+    if (NpcCustomer* npc = Served(*this)) npc->Leave();
 }
 
 void GameManager::CustomerHandMoney() {

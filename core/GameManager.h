@@ -86,6 +86,13 @@ public:
     void SetTotal(float price);
     void CustomerHandMoney();
     void CustomerUnHandMoney();
+    void SetReceied();
+    void SetChange(float value);
+    void SetGive(float value);
+    void ResetChange();
+    void ConfermChange();
+    void ConfermCard();
+    void DelayedLeave();
     float WaitingDeliveryTime() const { return timeWaitingDelivery; }
 
     // Restores the shelves the player bought in earlier runs.

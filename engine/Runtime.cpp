@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/Log.h"
+#include "engine/PointerEvents.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
@@ -40,6 +41,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(config), tweens_(std::make_uniq
     Random::InitState(config_.seed);
     sceneKey_ = HashText("");
     input_.uiHitTest = [](glm::vec2 p) { return UI::HitTest(p) != nullptr; };
+    AddSystem(std::make_unique<PointerEvents>());
 }
 
 Runtime::~Runtime() {
@@ -75,6 +77,7 @@ void Runtime::Tick(float realDeltaSeconds) {
 
     RunStarts();
     RunFixedSteps();
+    for (auto& [type, sys] : systems_) sys->OnBeforeUpdate();
     RunUpdates();
     RunInvokes();
     routines_.Step(time_.time, time_.realtimeSinceStartup, time_.frameCount);

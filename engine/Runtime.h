@@ -5,7 +5,7 @@
 //   1. Start on behaviours enabled since the last frame
 //   2. fixed steps of 0.02 s game time from an accumulator: FixedUpdate, then the
 //      systems' fixed step (physics and its contact callbacks)
-//   3. Update (input was sampled before the tick)
+//   3. the systems' pre-update (taps on objects become OnMouseDown), then Update
 //   4. routines and delayed calls whose wait is over
 //   5. LateUpdate, then tweens and the systems' late step
 //   6. end of frame: destroys that are due, then a pending scene load
@@ -42,6 +42,7 @@ class TweenManager;
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
+    virtual void OnBeforeUpdate() {}  // input is in; behaviours have not updated yet
     virtual void OnFixedStep(float /*dt*/) {}
     virtual void OnLateUpdate(float /*dt*/) {}
     virtual void OnObjectDestroyed(GameObject&) {}

@@ -74,3 +74,7 @@ void PlayerInteract::OnOpenShop() {
 void PlayerInteract::customerServed() {
     // The first-play guide picks this step up; nothing to do once it has run.
 }
+
+void PlayerInteract::OnSetPrice() {
+    // The first-play guide picks this step up; nothing to do once it has run.
+}

@@ -28,6 +28,7 @@ public:
     // Guide hooks.
     static void OnOpenShop();
     static void customerServed();
+    static void OnSetPrice();
 
 private:
     InteractableObjects* TargetSection() const;

@@ -1,40 +1,98 @@
 #include "progression/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "core/Pref.h"
+#include "core/ProductLIst.h"
+#include "core/Product.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
+#include "player/PlayerInteract.h"
+#include "progression/CartManager.h"
+#include "services/AdController.h"
+
+using engine::PlayerPrefs;
+using Prefs::Pref;
 
 UIManager* UIManager::instance = nullptr;
 
 std::string MoneyText(float value) { return engine::Format::F2(value) + "$"; }
 
 namespace {
+
 void SetShown(const engine::Ref<engine::GameObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
 }
+
+void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& list, bool shown) {
+    for (const auto& o : list) SetShown(o, shown);
+}
+
+void SendEvent(const std::string& text) {
+    if (AdController::instance) AdController::instance->CustomFirebaseEvent(text);
+}
+
 }  // namespace
 
 void UIManager::Awake() {
-    if (!instance) instance = this;
+    instance = this;
+    if (PlayerPrefs::GetInt("First_Elements") == 1) {
+        SetAllShown(Arrows, false);
+        SetAllShown(tutorialHands, false);
+        SetShown(LeaveGesture, false);
+        for (const auto* gated : {&shopOpenCanvas, &cashCounters, &pcProducts})
+            if (*gated) SetCollidersEnabled(**gated, true);
+    }
 }
 
 void UIManager::Start() {
-    // Context buttons appear only when the player's target calls for them.
+    if (PlayerPrefs::GetInt("StartNewGameWelcome") == 1) {
+        SetShown(WelcomeToBusiness, false);
+        SetAllShown(Arrows, false);
+        SetShown(_joyStick, true);
+        SetShown(LeaveGesture, false);
+    }
+    if (PlayerPrefs::GetInt("ShopBtnPref") == 1) SetShown(ShopBtn, true);
+    SetShown(arrowEndDay, PlayerPrefs::GetInt("NavEndDay") == 0);
+    if (PlayerPrefs::GetInt("PlacedBoxFirst") == 0) {
+        SetShown(boxObj, true);
+    } else {
+        SetShown(boxObj, false);
+        SetShown(arowBox, false);
+    }
+    totalEnergy = PlayerPrefs::GetInt("TotalEnergy", 0);
     HideButtonInterract();
-    HideButtonThrow();
     HideButtonLeaveDesk();
-    SetShown(priceButton, false);
+    HideButtonThrow();
+    UpdateTotalEnergyDisplay();
+    SetTextValueRecieved(0);
+    SetTextValueTotal(0);
+    SetTextValueChange(0);
+    SetTextValueGive(0);
 }
 
 void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UIManager::Update() {
-    UpdateTextValue(canvasTextMoney.get(), Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT));
+void UIManager::Update() { UpdateTextValue(canvasTextMoney.get(), Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT)); }
+
+void UIManager::OnApplicationPause(bool paused) {
+    if (paused) SaveEnergy();
 }
+
+void UIManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveEnergy();
+}
+
+void UIManager::OnApplicationQuit() { SaveEnergy(); }
+
+// ---------------------------------------------------------------- texts
 
 void UIManager::UpdateTextValue(engine::Text* t, float value) {
     if (t) t->text = MoneyText(value);
@@ -48,8 +106,19 @@ void UIManager::UpdateTextValue(engine::Text* t, const std::string& value) {
     if (t) t->text = value;
 }
 
+void UIManager::SetTextValueRecieved(float value) { UpdateTextValue(textReceivedMoeny.get(), value); }
+void UIManager::SetTextValueTotal(float value) { UpdateTextValue(textTotalMoeny.get(), value); }
+void UIManager::SetTextValueTotalCard(float value) { UpdateTextValue(textTotalCashierCard.get(), value); }
+void UIManager::SetTextValueChange(float value) { UpdateTextValue(textChangeMoeny.get(), value); }
+void UIManager::SetTextValueGive(float value) { UpdateTextValue(textGiveMoeny.get(), value); }
 void UIManager::SetTextValueMoneyCanvas(float value) { UpdateTextValue(canvasTextMoney.get(), value); }
 void UIManager::SetTextValueClockCanvas(const std::string& value) { UpdateTextValue(clock.get(), value); }
+void UIManager::SetTextValueProductCost(const std::string& value) { UpdateTextValue(textCost.get(), value); }
+void UIManager::SetTextValueProductProfit(const std::string& value) { UpdateTextValue(textProfit.get(), value); }
+void UIManager::SetTextValueProductMarketPrice(const std::string& value) { UpdateTextValue(textMarketPrice.get(), value); }
+void UIManager::SetTextValueProductPrice(const std::string& value) { UpdateTextValue(textPrice.get(), value); }
+
+// ---------------------------------------------------------------- show and hide
 
 void UIManager::ShowButtonInterract() { SetShown(_interractButton, true); }
 void UIManager::HideButtonInterract() { SetShown(_interractButton, false); }
@@ -57,18 +126,97 @@ void UIManager::ShowButtonThrow() { SetShown(_throwButton, true); }
 void UIManager::HideButtonThrow() { SetShown(_throwButton, false); }
 void UIManager::ShowButtonLeaveDesk() { SetShown(_leaveButton, true); }
 void UIManager::HideButtonLeaveDesk() { SetShown(_leaveButton, false); }
-void UIManager::EnableController() { SetShown(_joyStick, true); }
-void UIManager::DisableController() { SetShown(_joyStick, false); }
+void UIManager::ShowPetPriceButton() { SetShown(priceButton, true); }
 
-void UIManager::ShowReport(const std::string& text) {
-    UpdateTextValue(_reportText.get(), text);
+void UIManager::HidePetPriceButton() {
+    SetShown(priceButton, false);
+    productName.clear();
+}
+
+void UIManager::ShowChnagePanel() {
+    SetShown(_cashierChange, true);
+    HideButtonLeaveDesk();
+}
+
+void UIManager::HideChnagePanel() {
+    SetShown(_cashierChange, false);
+    ShowButtonLeaveDesk();
+}
+
+void UIManager::ShowCardPanel() {
+    SetShown(_cashierCard, true);
+    HideButtonLeaveDesk();
+}
+
+void UIManager::HideCardPanel() {
+    SetShown(_cashierCard, false);
+    ShowButtonLeaveDesk();
+}
+
+void UIManager::SetMethodPayementCard() {
+    SetShown(cashierCard, true);
+    SetShown(cashierCash, false);
+}
+
+void UIManager::SetMethodPayementCash() {
+    SetShown(cashierCard, false);
+    SetShown(cashierCash, true);
+}
+
+void UIManager::EnableController() {
+    SetShown(_joyStick, true);
+    if (cameraLook) cameraLook->SetEnabled(true);
+}
+
+void UIManager::DisableController() {
+    SetShown(_joyStick, false);
+    if (cameraLook) cameraLook->SetEnabled(false);
+}
+
+void UIManager::TurnJoystickOn() { SetShown(JoystickGameObj, true); }
+
+void UIManager::TurnJoystickOff() {
+    if (JoystickGameObj) JoystickGameObj->transform().SetLocalPosition({0, 0, 0});
+}
+
+// ---------------------------------------------------------------- card keypad
+
+void UIManager::AddNumber(const std::string& num) {
+    if (textCardTotal) textCardTotal->text += num;
+}
+
+void UIManager::ResetCardTotal() {
+    if (textCardTotal) textCardTotal->text.clear();
+}
+
+std::string UIManager::GetCardTotal() const { return textCardTotal ? textCardTotal->text : std::string(); }
+std::string UIManager::GetCashierTotal() const {
+    return textTotalCashierCard ? textTotalCashierCard->text : std::string();
+}
+
+std::optional<float> UIManager::GetCardTotalFloat() const {
+    const auto typed = engine::Format::ParseDouble(GetCardTotal());
+    if (!typed || !std::isfinite(*typed)) return std::nullopt;
+    return static_cast<float>(engine::Format::RoundToCents(static_cast<float>(*typed)));
+}
+
+void UIManager::GiveColor(float change, float give) {
+    if (textGiveMoeny) textGiveMoeny->color = change <= give ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1);
+}
+
+// ---------------------------------------------------------------- daily report
+
+void UIManager::ShowReport(const std::string& reportContent) {
     ShowDailyReportPanel();
+    UpdateTextValue(_reportText.get(), reportContent);
 }
 
 void UIManager::ShowDailyReportPanel() {
     SetShown(_dailyReportPanel, true);
     DisableController();
 }
+
+void UIManager::EndOfDay() { ShowDailyReportPanel(); }
 
 void UIManager::HideDailyReport() {
     engine::Time::SetTimeScale(1.f);
@@ -86,6 +234,149 @@ void UIManager::HideDailyReportPanel() {
     EnableController();
 }
 
-void UIManager::PlayProductClickSound() {
+// ---------------------------------------------------------------- price panel
+
+int UIManager::EnergyRequiredForProfit(float profit) {
+    if (profit <= 1.f) return 0;
+    return std::clamp(static_cast<int>(std::ceil((profit - 1.f) * 6.f / 6.f)), 1, 6);
+}
+
+void UIManager::ShowPricePanel() {
+    if (sliderPrice && ProductLIst) sliderPrice->SetValue(ProductLIst->GetProductPickedPrice(productName));
+    SetShown(pricePanel, true);
+    if (icon && ProductLIst) icon->sprite = ProductLIst->GetProductSprite(productName);
+    UpdatePricePanelValue();
+    DisableController();
+}
+
+void UIManager::UpdatePricePanelValue() {
+    if (productName.empty() || !ProductLIst || !sliderPrice) return;
+    // The slider shows a proposal; the price in force changes only when it is confirmed.
+    SetTextValueProductPrice(engine::Format::F2(ProductLIst->GetProductPickedPrice(productName)));
+    const float cost = ProductLIst->GetProductOriginalPrice(productName);
+    SetTextValueProductCost(engine::Format::F2(cost));
+    const float profit = sliderPrice->value() - cost;
+    SetTextValueProductProfit(engine::Format::F2(profit));
+    SetTextValueProductMarketPrice(engine::Format::F2(ProductLIst->GetProductMarketPrice(productName)));
+    UpdateTextValue(textEnergyRequired.get(), std::to_string(EnergyRequiredForProfit(profit)));
+}
+
+void UIManager::ConfirmPriceAndDeductEnergy() {
+    int required = 0;
+    if (textEnergyRequired) required = std::atoi(textEnergyRequired->text.c_str());
+    if (totalEnergy < required) {
+        engine::Debug::Log("Not enough energy to set this profit.");
+    } else {
+        totalEnergy -= required;
+        UpdateTotalEnergyDisplay();
+        if (ProductLIst && sliderPrice && !productName.empty())
+            ProductLIst->SaveProProductPickedPrice(productName, sliderPrice->value());
+        HidePricePanel();
+        if (GameManager::instance) GameManager::instance->UpdatePrice.Invoke();
+    }
+    if (PlayerPrefs::GetInt("FirstTime") == 0) PlayerInteract::OnSetPrice();
+}
+
+void UIManager::ConfermEnterPrice() {
+    if (ProductLIst && sliderPrice && !productName.empty())
+        ProductLIst->SaveProProductPickedPrice(productName, sliderPrice->value());
+    HidePricePanel();
+    if (GameManager::instance) GameManager::instance->UpdatePrice.Invoke();
+}
+
+void UIManager::HidePricePanel() {
+    EnableController();
+    productName.clear();
+    SetShown(pricePanel, false);
+}
+
+// ---------------------------------------------------------------- energy and rewards
+
+void UIManager::UpdateTotalEnergyDisplay() { UpdateTextValue(textTotalEnergy.get(), std::to_string(totalEnergy)); }
+
+void UIManager::SaveEnergy() {
+    PlayerPrefs::SetInt("TotalEnergy", totalEnergy);
+    PlayerPrefs::Save();
+}
+
+void UIManager::RequestRewardedAd(bool& flag, const std::string& event) {
+    flag = true;
+    if (AdController::instance) {
+        AdController::instance->ShowAd(AdType::REWARDED);
+        AdController::instance->ShowRewardedAdWithOrWithoutConfirmatation(false);
+    }
+    SendEvent(event);
+}
+
+void UIManager::WatchRewardedVideoAdForCash() { RequestRewardedAd(getRewardVideoCash, "Reward_Ad_10_Cash_Gameplay_Clicked"); }
+void UIManager::WatchRewardedVideoAdForEnergy() {
+    RequestRewardedAd(getRewardVideoEnergy, "Reward_Ad_10_Energy_Gameplay_Clicked");
+}
+void UIManager::RewardInstantSpawn() {
+    RequestRewardedAd(getRewardInstantSpawn, "Reward_Ad_InstantSpawn_Products_Clicked");
+}
+
+void UIManager::ExtraVideoCash() {
+    Pref::IncreaseFloatPref(Pref::PREF_MONEY_COUNT, 10.f);
+    getRewardVideoCash = false;
+}
+
+void UIManager::ExtraVideoEnergy() {
+    totalEnergy += 10;
+    UpdateTotalEnergyDisplay();
+    SaveEnergy();
+    getRewardVideoEnergy = false;
+}
+
+void UIManager::InstantSpawnPlz() {
+    getRewardInstantSpawn = false;
+    if (CartManager::Instance) CartManager::Instance->HandleInstantSpawn();
+}
+
+void UIManager::SettingBtnAds() {
+    if (AdController::RemoteBool("Setting_Btn_Ad_Active") && AdController::instance)
+        AdController::instance->ShowAd(AdType::INTERSTITIAL);
+    SendEvent("Setting_Btn_Clicked");
+}
+
+void UIManager::KeepPlayingBtnAds() {
+    if (AdController::RemoteBool("Level_Up_Btn_Ad_Active") && AdController::instance)
+        AdController::instance->ShowAd(AdType::INTERSTITIAL);
+    SendEvent("Level_Up_Keep_Playing_Btn_Clicked");
+}
+
+// ---------------------------------------------------------------- guide
+
+void UIManager::DontShowWelcomeElements() {
+    PlayerPrefs::SetInt("First_Elements", 1);
+    SetAllShown(Arrows, false);
+    SetShown(objectiveBox, false);
+}
+
+void UIManager::AfterBoxPickSetPref() {
+    if (PlayerPrefs::GetInt("First_Elements") != 1) return;
+    SetAllShown(Arrows, false);
+    SetAllShown(tutorialHands, false);
+}
+
+void UIManager::SetPrefsForShopBtn() { PlayerPrefs::SetInt("ShopBtnPref", 1); }
+void UIManager::EndDayPrefs() { PlayerPrefs::SetInt("NavEndDay", 1); }
+void UIManager::DontShowWelcomePanel() { PlayerPrefs::SetInt("StartNewGameWelcome", 1); }
+
+void UIManager::ObjectiveLetStock() {
+    if (PlayerPrefs::GetInt("First_Elements") != 0) return;
+    SetShown(objectiveBox, true);
+    UpdateTextValue(objectiveText.get(), std::string("Let's Stock these items as well"));
+    if (Arrows.size() > 7) SetShown(Arrows[7], true);
+    if (objectiveAudioSc && !objectiveAudioClips.empty() && objectiveAudioClips[0])
+        objectiveAudioSc->PlayOneShot(objectiveAudioClips[0]);
+}
+
+void UIManager::PlayClickSound() {
     if (audioSource && audioClip) audioSource->PlayOneShot(audioClip);
+}
+
+void UIManager::PlayProductClickSound() {
+    if (objectiveAudioSc && objectiveAudioClips.size() >= 2 && objectiveAudioClips[1])
+        objectiveAudioSc->PlayOneShot(objectiveAudioClips[1]);
 }

@@ -1,6 +1,9 @@
 #include "scenes/GameplayHud.h"
 
+#include <string>
+
 #include "core/GameManager.h"
+#include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "player/InteractableObjects.h"
 #include "progression/UIManager.h"
@@ -9,43 +12,213 @@
 namespace scenes {
 
 using engine::Color;
+using engine::GameObject;
 using engine::Ref;
 using engine::TextAnchor;
+using engine::Transform;
 
 namespace {
+
 const Color kChip{0.08f, 0.10f, 0.14f, 0.72f}, kBlue{0.18f, 0.45f, 0.85f, 0.95f}, kGreen{0.2f, 0.65f, 0.35f, 0.95f};
-const Color kOrange{0.92f, 0.55f, 0.15f, 0.95f}, kPanel{0.97f, 0.97f, 0.95f, 0.97f};
+const Color kOrange{0.92f, 0.55f, 0.15f, 0.95f}, kRed{0.85f, 0.25f, 0.22f, 0.95f}, kPanel{0.97f, 0.97f, 0.95f, 0.97f};
+const Color kInk{0.12f, 0.13f, 0.16f, 1}, kNote{0.36f, 0.62f, 0.38f, 1}, kCoin{0.80f, 0.66f, 0.28f, 1};
+const Color kArrow{1.0f, 0.82f, 0.15f, 0.95f};
+
+// A caption on the left and a value on the right of one panel row.
+engine::Text* Row(Transform* panel, const std::string& name, const std::string& caption, float y) {
+    Label(name + "Caption", panel, {0.5f, 1}, {-150, y}, {260, 60}, caption, 34, TextAnchor::MiddleLeft)->color = kInk;
+    engine::Text* v = Label(name, panel, {0.5f, 1}, {150, y}, {260, 60}, "0.00$", 38, TextAnchor::MiddleRight);
+    v->color = kInk;
+    v->bold = true;
+    return v;
+}
+
+GameObject* Arrow(Transform* hud, const std::string& name, glm::vec2 anchor, glm::vec2 pos) {
+    GameObject* a = Panel(name, hud, anchor, pos, {90, 90}, kArrow);
+    a->GetComponent<engine::Image>()->cornerRadius = 45;
+    Label("Mark", &a->transform(), {0.5f, 0.5f}, {0, 0}, {90, 90}, "!", 60)->color = kInk;
+    a->SetActive(false);
+    return a;
+}
+
+void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
+    GameObject* panel = Panel("CashPanel", hud, {1, 0.5f}, {-420, -20}, {760, 900}, kPanel);
+    Transform* p = &panel->transform();
+    Label("CashTitle", p, {0.5f, 1}, {0, -50}, {700, 70}, "Cash payment", 46)->bold = true;
+    ui.textReceivedMoeny = Row(p, "ReceivedText", "Received", -130);
+    ui.textTotalMoeny = Row(p, "TotalText", "Total", -195);
+    ui.textChangeMoeny = Row(p, "ChangeText", "Change", -260);
+    ui.textGiveMoeny = Row(p, "GiveText", "Giving", -325);
+    const float faces[] = {20, 10, 5, 2, 1, 0.5f, 0.25f, 0.1f, 0.05f};
+    for (int i = 0; i < 9; ++i) {
+        const float face = faces[i];
+        const bool note = face >= 1;
+        const std::string text = note ? engine::Format::General(face) + "$" : engine::Format::F2(face);
+        const int col = i % 3, row = i / 3;
+        TextButton("Cash" + engine::Format::General(face), p, {0.5f, 1}, {-230.f + 230.f * col, -450.f - 120.f * row},
+                   {210, 100}, text, note ? kNote : kCoin, [&gm, face] { gm.SetGive(face); });
+    }
+    TextButton("ResetChangeButton", p, {0.5f, 0}, {-180, 80}, {300, 100}, "RESET", kOrange, [&gm] { gm.ResetChange(); });
+    TextButton("ConfirmChangeButton", p, {0.5f, 0}, {180, 80}, {300, 100}, "GIVE CHANGE", kGreen,
+               [&gm] { gm.ConfermChange(); });
+    panel->SetActive(false);
+    ui._cashierChange = panel;
+}
+
+void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
+    GameObject* panel = Panel("CardPanel", hud, {1, 0.5f}, {-420, -20}, {640, 900}, {0.16f, 0.18f, 0.22f, 0.97f});
+    Transform* p = &panel->transform();
+    Label("CardTitle", p, {0.5f, 1}, {0, -50}, {600, 70}, "Card terminal", 44)->color = {1, 1, 1, 1};
+    GameObject* screen = Panel("TerminalScreen", p, {0.5f, 1}, {0, -170}, {540, 150}, {0.72f, 0.86f, 0.74f, 1});
+    ui.textTotalCashierCard = Label("CardTerminalTotal", &screen->transform(), {0.5f, 1}, {0, -40}, {500, 60}, "0.00$", 38);
+    ui.textCardTotal = Label("CardTyped", &screen->transform(), {0.5f, 0}, {0, 45}, {500, 70}, "", 52);
+    ui.textCardTotal->bold = true;
+    const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", ".", "0"};
+    for (int i = 0; i < 11; ++i) {
+        const std::string key = keys[i];
+        const int col = i % 3, row = i / 3;
+        TextButton(key == "." ? "KeyDot" : "Key" + key, p, {0.5f, 1}, {-180.f + 180.f * col, -330.f - 115.f * row},
+                   {160, 100}, key, {0.32f, 0.35f, 0.42f, 1}, [&ui, key] { ui.AddNumber(key); });
+    }
+    TextButton("KeyClear", p, {0.5f, 1}, {180, -675}, {160, 100}, "C", kRed, [&ui] { ui.ResetCardTotal(); });
+    TextButton("ConfirmCardButton", p, {0.5f, 0}, {0, 70}, {540, 100}, "CONFIRM", kGreen, [&gm] { gm.ConfermCard(); });
+    panel->SetActive(false);
+    ui._cashierCard = panel;
+
+    // Which way the customer pays, shown above the panels.
+    ui.cashierCash = &Label("MethodCash", hud, {1, 0.5f}, {-420, 470}, {400, 60}, "Paying cash", 36)->gameObject();
+    ui.cashierCard = &Label("MethodCard", hud, {1, 0.5f}, {-420, 470}, {400, 60}, "Paying by card", 36)->gameObject();
+    ui.cashierCash->GetComponent<engine::Text>()->color = {1, 1, 1, 1};
+    ui.cashierCard->GetComponent<engine::Text>()->color = {1, 1, 1, 1};
+    ui.cashierCash->SetActive(false);
+    ui.cashierCard->SetActive(false);
+}
+
+void BuildPricePanel(Transform* hud, UIManager& ui) {
+    GameObject* panel = Panel("PricePanel", hud, {0.5f, 0.5f}, {0, 0}, {820, 760}, kPanel);
+    Transform* p = &panel->transform();
+    Label("PriceTitle", p, {0.5f, 1}, {0, -50}, {760, 70}, "Set the price", 46)->bold = true;
+    GameObject* iconObj = engine::GameObject::Create("PriceIcon", p);
+    iconObj->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {-280, -170}, {140, 140});
+    ui.icon = iconObj->AddComponent<engine::Image>();
+    ui.textCost = Row(p, "PriceCost", "Cost", -130);
+    ui.textPrice = Row(p, "PriceCurrent", "Price now", -195);
+    ui.textMarketPrice = Row(p, "PriceMarket", "Market price", -260);
+    ui.textProfit = Row(p, "PriceProfit", "Profit", -325);
+    ui.textEnergyRequired = Row(p, "PriceEnergy", "Energy needed", -390);
+    ui.textEnergyRequired->text = "0";
+
+    GameObject* sliderObj = Panel("PriceSlider", p, {0.5f, 1}, {0, -500}, {560, 50}, {0.8f, 0.82f, 0.86f, 1});
+    auto* slider = sliderObj->AddComponent<engine::Slider>();
+    slider->minValue = 0.05f;
+    slider->maxValue = 10.f;
+    ui.sliderPrice = slider;
+    engine::Text* proposal = Label("PriceProposal", p, {0.5f, 1}, {0, -570}, {300, 70}, "", 50);
+    proposal->bold = true;
+    slider->onValueChanged.push_back([&ui, proposal](float v) {
+        proposal->text = MoneyText(v);
+        ui.UpdatePricePanelValue();
+    });
+    Ref<engine::Slider> s = slider;
+    TextButton("PriceDown", p, {0.5f, 1}, {-350, -500}, {90, 90}, "-", kBlue, [s] {
+        if (s) s->SetValue(s->value() - 0.05f);
+    });
+    TextButton("PriceUp", p, {0.5f, 1}, {350, -500}, {90, 90}, "+", kBlue, [s] {
+        if (s) s->SetValue(s->value() + 0.05f);
+    });
+    TextButton("ClosePriceButton", p, {0.5f, 0}, {-190, 70}, {320, 100}, "CANCEL", kOrange, [&ui] { ui.HidePricePanel(); });
+    TextButton("ConfirmPriceButton", p, {0.5f, 0}, {190, 70}, {320, 100}, "CONFIRM", kGreen,
+               [&ui] { ui.ConfirmPriceAndDeductEnergy(); });
+    panel->SetActive(false);
+    ui.pricePanel = panel;
+}
+
+void BuildGuide(Transform* hud, UIManager& ui) {
+    GameObject* welcome = Panel("WelcomeToBusiness", hud, {0.5f, 0.5f}, {0, 0}, {980, 560}, kPanel);
+    Label("WelcomeTitle", &welcome->transform(), {0.5f, 1}, {0, -70}, {900, 80}, "Welcome to your shop!", 56)->bold = true;
+    Label("WelcomeText", &welcome->transform(), {0.5f, 0.5f}, {0, 20}, {880, 220},
+          "Stock the shelves, open the shop and serve your customers at the till.", 40);
+    Ref<GameObject> w = welcome;
+    TextButton("WelcomeStartButton", &welcome->transform(), {0.5f, 0}, {0, 90}, {360, 110}, "LET'S GO", kGreen,
+               [&ui, w] {
+                   ui.DontShowWelcomePanel();
+                   if (w) w->SetActive(false);
+                   ui.EnableController();
+               });
+    ui.WelcomeToBusiness = welcome;
+
+    const glm::vec2 arrowPlaces[] = {{0.5f, 0.5f}, {0.5f, 0.6f}, {0.3f, 0.5f}, {0.7f, 0.5f},
+                                     {0.5f, 0.4f}, {0.85f, 0.3f}, {0.85f, 0.8f}, {0.5f, 0.7f}};
+    for (int i = 0; i < 8; ++i) ui.Arrows.emplace_back(Arrow(hud, "Arrow" + std::to_string(i), arrowPlaces[i], {0, 0}));
+    for (int i = 0; i < 2; ++i) {
+        GameObject* hand = Panel("TutorialHand" + std::to_string(i), hud, {0.2f + 0.6f * i, 0.25f}, {0, 0}, {120, 120},
+                                 {1, 1, 1, 0.8f});
+        hand->SetActive(false);
+        ui.tutorialHands.emplace_back(hand);
+    }
+    GameObject* objective = Panel("ObjectiveBox", hud, {0.5f, 1}, {0, -170}, {900, 90}, kChip);
+    ui.objectiveText = Label("ObjectiveText", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {860, 80}, "", 38);
+    ui.objectiveText->color = {1, 1, 1, 1};
+    objective->SetActive(false);
+    ui.objectiveBox = objective;
+    GameObject* gesture = &Label("LeaveGesture", hud, {0.5f, 0.15f}, {0, 0}, {700, 60}, "Swipe to look around", 36)->gameObject();
+    gesture->SetActive(false);
+    ui.LeaveGesture = gesture;
+    ui.arrowEndDay = Arrow(hud, "ArrowEndDay", {1, 1}, {-520, -70});
+    ui.boxObj = Arrow(hud, "BoxPointer", {0.5f, 0.45f}, {0, 0});
+    ui.arowBox = Arrow(hud, "BoxArrow", {0.5f, 0.35f}, {0, 0});
+}
+
 }  // namespace
 
-void BuildGameplayHud(engine::Runtime& rt, GameManager&, InteractableObjects& computer) {
-    engine::GameObject* canvasObj = rt.CreateObject("HUD");
+void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects& computer) {
+    GameObject* canvasObj = rt.CreateObject("HUD");
     canvasObj->AddComponent<engine::Canvas>();
-    engine::Transform* hud = &canvasObj->transform();
+    Transform* hud = &canvasObj->transform();
     auto* ui = canvasObj->AddComponent<UIManager>();
+    ui->ProductLIst = gm.productList;
 
     // Readouts along the top.
-    engine::GameObject* moneyChip = Panel("MoneyChip", hud, {0, 1}, {190, -60}, {340, 84}, kChip);
+    GameObject* moneyChip = Panel("MoneyChip", hud, {0, 1}, {190, -60}, {340, 84}, kChip);
     ui->canvasTextMoney = Label("MoneyText", &moneyChip->transform(), {0.5f, 0.5f}, {0, 0}, {320, 80}, "0.00$", 46);
     ui->canvasTextMoney->color = {1, 1, 1, 1};
-    engine::GameObject* clockChip = Panel("ClockChip", hud, {0.5f, 1}, {0, -60}, {220, 84}, kChip);
-    ui->clock = Label("ClockText", &clockChip->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "00:00", 46);
-    ui->clock->color = {1, 1, 1, 1};
-    engine::GameObject* energyChip = Panel("EnergyChip", hud, {0, 1}, {190, -160}, {340, 70}, kChip);
+    GameObject* energyChip = Panel("EnergyChip", hud, {0, 1}, {190, -160}, {340, 70}, kChip);
     ui->textTotalEnergy = Label("EnergyText", &energyChip->transform(), {0.5f, 0.5f}, {0, 0}, {320, 66}, "0", 38);
     ui->textTotalEnergy->color = {1.0f, 0.85f, 0.3f, 1};
+    TextButton("RewardCashButton", hud, {0, 1}, {420, -60}, {110, 84}, "+10$", kGreen,
+               [ui] { ui->WatchRewardedVideoAdForCash(); });
+    TextButton("RewardEnergyButton", hud, {0, 1}, {420, -160}, {110, 70}, "+10", kOrange,
+               [ui] { ui->WatchRewardedVideoAdForEnergy(); });
+    GameObject* clockChip = Panel("ClockChip", hud, {0.5f, 1}, {0, -60}, {220, 84}, kChip);
+    ui->clock = Label("ClockText", &clockChip->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "00:00", 46);
+    ui->clock->color = {1, 1, 1, 1};
+    // Places for the shop level, filled in by the level readout.
+    GameObject* levelChip = Panel("LevelChip", hud, {1, 1}, {-230, -60}, {420, 84}, kChip);
+    Label("LevelText", &levelChip->transform(), {0, 0.5f}, {70, 0}, {120, 80}, "1", 44)->color = {1, 1, 1, 1};
+    GameObject* bar = Panel("LevelBar", &levelChip->transform(), {1, 0.5f}, {-150, 0}, {260, 26}, {0.3f, 0.75f, 0.4f, 1});
+    bar->GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
+    bar->GetComponent<engine::Image>()->fillAmount = 0;
 
     // Context buttons on the right, where a thumb rests.
     ui->_interractButton = &TextButton("InteractButton", hud, {1, 0}, {-170, 190}, {220, 220}, "USE", kBlue, nullptr)->gameObject();
     ui->_throwButton = &TextButton("Jump Button (1)", hud, {1, 0}, {-420, 150}, {180, 180}, "THROW", kOrange, nullptr)->gameObject();
-    ui->_leaveButton = &TextButton("LeaveDeskButton", hud, {1, 1}, {-170, -70}, {280, 100}, "LEAVE DESK", kOrange, nullptr)->gameObject();
-    ui->priceButton = &TextButton("SetPriceButton", hud, {1, 0}, {-170, 450}, {220, 110}, "PRICE", kGreen, nullptr)->gameObject();
+    ui->_leaveButton = &TextButton("LeaveDeskButton", hud, {1, 1}, {-230, -170}, {300, 100}, "LEAVE DESK", kOrange, nullptr)->gameObject();
+    ui->priceButton = &TextButton("SetPriceButton", hud, {1, 0}, {-170, 450}, {220, 110}, "PRICE", kGreen,
+                                  [ui] { ui->ShowPricePanel(); })->gameObject();
+    ui->ShopBtn = &TextButton("ShopButton", hud, {0, 1}, {190, -250}, {340, 80}, "SHOP", kBlue, nullptr)->gameObject();
+    ui->ShopBtn->SetActive(false);
 
     // Joystick area, bottom left.
     ui->_joyStick = Panel("Joystick", hud, {0, 0}, {230, 230}, {300, 300}, {1, 1, 1, 0.18f});
     ui->_joyStick->GetComponent<engine::Image>()->cornerRadius = 150;
+    ui->JoystickGameObj = ui->_joyStick;
+
+    BuildCashPanel(hud, *ui, gm);
+    BuildCardPanel(hud, *ui, gm);
+    BuildPricePanel(hud, *ui);
 
     // Daily report.
-    engine::GameObject* report = Panel("DailyReportPanel", hud, {0.5f, 0.5f}, {0, 0}, {760, 620}, kPanel);
+    GameObject* report = Panel("DailyReportPanel", hud, {0.5f, 0.5f}, {0, 0}, {760, 620}, kPanel);
     Label("ReportTitle", &report->transform(), {0.5f, 1}, {0, -60}, {700, 80}, "Daily Report", 54)->bold = true;
     ui->_reportText = Label("ReportText", &report->transform(), {0.5f, 0.5f}, {0, 20}, {660, 340}, "", 40, TextAnchor::MiddleLeft);
     TextButton("CloseReportButton", &report->transform(), {0.5f, 0}, {-170, 80}, {300, 100}, "NEW DAY", kGreen,
@@ -56,13 +229,15 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager&, InteractableObjects& co
     ui->_dailyReportPanel = report;
 
     // The computer's shop screen.
-    engine::GameObject* shop = Panel("PanelShop", hud, {0.5f, 0.5f}, {0, 0}, {1400, 860}, kPanel);
+    GameObject* shop = Panel("PanelShop", hud, {0.5f, 0.5f}, {0, 0}, {1400, 860}, kPanel);
     Label("ShopTitle", &shop->transform(), {0.5f, 1}, {0, -60}, {1000, 80}, "Order Stock", 54)->bold = true;
-    Ref<engine::GameObject> shopRef = shop;
+    Ref<GameObject> shopRef = shop;
     TextButton("CloseShopButton", &shop->transform(), {1, 1}, {-90, -60}, {120, 90}, "X", kOrange,
                [shopRef] { if (shopRef) shopRef->SetActive(false); });
     shop->SetActive(false);
     computer.PanelShop = shop;
+
+    BuildGuide(hud, *ui);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "content/Sky.h"
 #include "core/DoorTrigger.h"
 #include "core/GameManager.h"
+#include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -17,6 +18,7 @@
 #include "player/PlayerInteract.h"
 #include "player/ShelfManager.h"
 #include "progression/ShopLevelManager.h"
+#include "progression/UIManager.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/ShopProps.h"
@@ -216,10 +218,20 @@ void BuildGameplay(engine::Runtime& rt) {
     // Customers wait in the pool, inactive.
     for (int i = 0; i < kCustomerPoolSize; ++i) {
         GameObject* c = BuildCustomer(rt, "Customer" + std::to_string(i + 1), i);
+        for (CreditCard* cc : c->GetComponentsInChildren<CreditCard>(true)) {
+            cc->cardOnCashier = card;
+            cc->CanvasEmptyCalculator = terminal;
+        }
         gm->customersObjectPooling.emplace_back(c);
     }
 
     BuildGameplayHud(rt, *gm, *pcIo);
+    UIManager* ui = UIManager::instance ? UIManager::instance : rt.FindObjectOfType<UIManager>(true);
+    if (ui) {
+        ui->shopOpenCanvas = board;
+        ui->cashCounters = desk;
+        ui->pcProducts = pc;
+    }
 }
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
 #include "engine/Navigation.h"
@@ -48,6 +49,8 @@ engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, 
                                      {0.2f, 0.4f, 0.85f, 1});
     AddBoxCollider(*cash, {0.2f, 0.1f, 0.12f});
     AddBoxCollider(*card, {0.15f, 0.1f, 0.1f});
+    cash->AddComponent<Money>();
+    card->AddComponent<CreditCard>();
     cash->SetActive(false);
     card->SetActive(false);
 

@@ -50,6 +50,13 @@ TEST_F(ScenarioTest, ACustomerReachesTheDeskWithItsProducts) {
     EXPECT_NE(r.out.find("\"serving\": \"Customer"), std::string::npos) << r.out;
 }
 
+TEST_F(ScenarioTest, TwoCustomersServedByCashAndByCardThroughTheCommandLine) {
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/checkout.scenario";
+    const PlayResult r = Play("--scene Gameplay --seed 1 --script " + script, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+}
+
 TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {
     const auto script = dir / "bad.scenario";
     std::ofstream(script) << "expect money 12\n"
