@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* CommandLineUsage() {
     return "usage: supermarket [options]\n"
            "  --headless          run without a window (the default where there is no display)\n"
-           "  --script FILE       headless: play a scenario script and report its checks\n"
+           "  --script FILE       play a scenario script and report its checks (headless unless --window)\n"
            "  --dump-state        print the game's state as JSON when the run ends\n"
            "  --window            open the window even where no display is named\n"
            "  --fullscreen        start full screen (F11 switches in the window)\n"
@@ -79,10 +79,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
     }
     if (cl.headless && cl.window) cl.errors.push_back("--headless and --window cannot go together");
-    if (!cl.script.empty() && (cl.window || !cl.screenshot.empty()))
-        cl.errors.push_back("--script runs headless, without the window");
-    // A script is played on the virtual clock.
-    if (!cl.script.empty()) cl.headless = true;
+    if (!cl.script.empty() && !cl.screenshot.empty())
+        cl.errors.push_back("--script takes its screenshots with its own screenshot command");
+    // A script is played on the virtual clock, in the window only when asked for.
+    if (!cl.script.empty() && !cl.window) cl.headless = true;
     if (cl.headless && !cl.screenshot.empty()) cl.errors.push_back("--screenshot needs the window, not --headless");
     return cl;
 }

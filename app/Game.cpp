@@ -68,8 +68,7 @@ int Game::RunHeadless() {
     const auto keepGoing = [&] { return !StopRequested() && !rt.app().quitRequested; };
     int code = 0;
     if (!options_.script.empty()) {
-        ScenarioRunner runner(rt);
-        code = runner.RunFile(options_.script) ? 0 : 1;
+        code = RunScript({});
     } else if (options_.frames) {
         for (long i = 0; i < *options_.frames && keepGoing(); ++i) rt.Step();
     } else {
@@ -80,6 +79,13 @@ int Game::RunHeadless() {
     engine::Debug::Log("Headless run ended after " + std::to_string(rt.time().frameCount) + " frames, " +
                        engine::Format::F2(rt.time().realtimeSinceStartup) + " s");
     if (options_.dumpState) std::printf("%s\n", DumpState(rt).dump(2).c_str());
+    return code;
+}
+
+int Game::RunScript(const ScenarioHost& host) {
+    ScenarioRunner runner(*runtime_, host);
+    const int code = runner.RunFile(options_.script) ? 0 : 1;
+    if (options_.dumpState && host.screenshot) std::printf("%s\n", DumpState(*runtime_).dump(2).c_str());
     return code;
 }
 

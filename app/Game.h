@@ -21,6 +21,8 @@ public:
     bool Boot();
     // Plays headless for the requested length; returns the process exit code.
     int RunHeadless();
+    // Plays the --script file through `host` (the window's frames); the exit code.
+    int RunScript(const struct ScenarioHost& host);
     // Tells every behaviour the app quits and writes the saved state.
     void Shutdown();
 

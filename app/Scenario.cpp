@@ -85,7 +85,27 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::string* e
     return words;
 }
 
-ScenarioRunner::ScenarioRunner(engine::Runtime& rt) : rt_(rt) {}
+ScenarioRunner::ScenarioRunner(engine::Runtime& rt, ScenarioHost host) : rt_(rt), host_(std::move(host)) {
+    if (!host_.step) host_.step = [this] { rt_.Step(); };
+}
+
+void ScenarioRunner::Step(int frames) {
+    for (int i = 0; i < frames && !rt_.app().quitRequested; ++i) host_.step();
+}
+
+void ScenarioRunner::PlayFor(double seconds) {
+    const double end = rt_.time().realtimeSinceStartup + seconds - 1e-9;
+    while (rt_.time().realtimeSinceStartup < end && !rt_.app().quitRequested) host_.step();
+}
+
+bool ScenarioRunner::PlayUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = rt_.time().realtimeSinceStartup + maxSeconds;
+    while (!done()) {
+        if (rt_.time().realtimeSinceStartup >= end || rt_.app().quitRequested) return false;
+        host_.step();
+    }
+    return true;
+}
 
 bool ScenarioRunner::RunFile(const std::string& path) {
     std::ifstream in(path);
@@ -101,7 +121,7 @@ bool ScenarioRunner::RunFile(const std::string& path) {
 bool ScenarioRunner::RunText(const std::string& text, const std::string& sourceName) {
     source_ = sourceName;
     // Commands act on a started scene: play its first frame if it has not had one.
-    if (rt_.time().frameCount == 0) rt_.Step();
+    if (rt_.time().frameCount == 0) Step();
     std::istringstream in(text);
     std::string line;
     line_ = 0;
@@ -147,14 +167,14 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
         if (!need(1)) return false;
         auto s = Number(w[1]);
         if (!s || *s < 0) return Fail("wait needs seconds, not " + w[1]);
-        rt_.RunFor(*s);
+        PlayFor(*s);
         return true;
     }
     if (cmd == "frames") {
         if (!need(1)) return false;
         auto n = Number(w[1]);
         if (!n || *n < 0) return Fail("frames needs a count, not " + w[1]);
-        rt_.Step(static_cast<int>(*n));
+        Step(static_cast<int>(*n));
         return true;
     }
     if (cmd == "tap") {
@@ -199,9 +219,9 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
             seen = true;
             if (engine::PointerEvents::ObjectUnder({sp.x, sp.y}) != obj) continue;
             rt_.input().TouchBegin(kScriptFinger, {sp.x, sp.y});
-            rt_.Step();
+            Step();
             rt_.input().TouchEnd(kScriptFinger);
-            rt_.Step();
+            Step();
             return true;
         }
         return Fail(seen ? "something is in front of " + w[1] : "no tappable " + w[1] + " in view");
@@ -301,7 +321,7 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
             return Fail("bad state path " + w[1]);
         }
         const std::string want = w[2];
-        const bool ok = rt_.RunUntil([&] {
+        const bool ok = PlayUntil([&] {
             const nlohmann::json state = DumpState(rt_);
             if (!state.contains(ptr)) return false;
             const nlohmann::json& have = state.at(ptr);
@@ -327,6 +347,11 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
         }
         section->UpdateProductPrice();
         return true;
+    }
+    if (cmd == "screenshot") {
+        if (!need(1)) return false;
+        if (!host_.screenshot) return Fail("screenshot needs the window (run with --window)");
+        return host_.screenshot(w[1]) || Fail("could not write the screenshot " + w[1]);
     }
     if (cmd == "dump") {
         std::printf("%s\n", DumpState(rt_).dump(2).c_str());

@@ -2,6 +2,7 @@
 // command a line. The language is described in README.md ("Scenario scripts").
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,16 @@ namespace engine {
 class Runtime;
 }
 
+// How the runner plays frames: headless by default, or through the window, which can
+// also take screenshots.
+struct ScenarioHost {
+    std::function<void()> step;                              // one frame of 1/60 s
+    std::function<bool(const std::string& png)> screenshot;  // null: no window
+};
+
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(engine::Runtime& rt);
+    explicit ScenarioRunner(engine::Runtime& rt, ScenarioHost host = {});
 
     // Runs every line; returns true when every check passed and every command worked.
     bool RunFile(const std::string& path);
@@ -25,10 +33,14 @@ public:
 
 private:
     bool RunLine(const std::vector<std::string>& words);
+    void Step(int frames = 1);
+    void PlayFor(double seconds);
+    bool PlayUntil(const std::function<bool()>& done, double maxSeconds);
     bool Fail(const std::string& message);
     bool Check(bool ok, const std::string& message);
 
     engine::Runtime& rt_;
+    ScenarioHost host_;
     engine::LogCapture log_;
     std::string source_;
     int line_ = 0;

@@ -7,7 +7,27 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Scenario.h"
 #include "frontend/FrontEnd.h"
+
+namespace {
+
+// A scenario played in the window: every frame drawn, on the virtual clock.
+int RunScriptInWindow(Game& game, const CommandLine& cl) {
+    frontend::FrontEnd fe(game.runtime());
+    frontend::WindowOptions window;
+    window.fullscreen = cl.fullscreen;
+    if (!fe.Open(window)) return 1;
+    ScenarioHost host;
+    host.step = [&] { fe.Frame(1.f / 60.f); };
+    host.screenshot = [&](const std::string& png) {
+        fe.Frame(1.f / 60.f, &png);
+        return !fe.screenshotFailed();
+    };
+    return game.RunScript(host);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine cl = ParseCommandLine(argc, argv);
@@ -41,7 +61,9 @@ int main(int argc, char** argv) {
     }
     if (!game.Boot()) return 1;
     int code = 0;
-    if (windowed) {
+    if (windowed && !cl.script.empty()) {
+        code = RunScriptInWindow(game, cl);
+    } else if (windowed) {
         frontend::WindowOptions window;
         window.fullscreen = cl.fullscreen;
         frontend::WindowRun run;

@@ -85,11 +85,12 @@ void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     panel->SetActive(false);
     ui._cashierCard = panel;
 
-    // Which way the customer pays, shown above the panels.
-    ui.cashierCash = &Label("MethodCash", hud, {1, 0.5f}, {-420, 470}, {400, 60}, "Paying cash", 36)->gameObject();
-    ui.cashierCard = &Label("MethodCard", hud, {1, 0.5f}, {-420, 470}, {400, 60}, "Paying by card", 36)->gameObject();
-    ui.cashierCash->GetComponent<engine::Text>()->color = {1, 1, 1, 1};
-    ui.cashierCard->GetComponent<engine::Text>()->color = {1, 1, 1, 1};
+    // Which way the customer pays, marked on each panel.
+    GameObject* cashPanel = ui._cashierChange.get();
+    ui.cashierCash = Panel("MethodCash", &cashPanel->transform(), {0, 1}, {90, -50}, {120, 50}, kNote);
+    Label("Label", &ui.cashierCash->transform(), {0.5f, 0.5f}, {0, 0}, {120, 50}, "CASH", 28)->color = {1, 1, 1, 1};
+    ui.cashierCard = Panel("MethodCard", p, {0, 1}, {90, -50}, {120, 50}, kBlue);
+    Label("Label", &ui.cashierCard->transform(), {0.5f, 0.5f}, {0, 0}, {120, 50}, "CARD", 28)->color = {1, 1, 1, 1};
     ui.cashierCash->SetActive(false);
     ui.cashierCard->SetActive(false);
 }
@@ -164,9 +165,8 @@ void BuildGuide(Transform* hud, UIManager& ui) {
     GameObject* gesture = &Label("LeaveGesture", hud, {0.5f, 0.15f}, {0, 0}, {700, 60}, "Swipe to look around", 36)->gameObject();
     gesture->SetActive(false);
     ui.LeaveGesture = gesture;
-    ui.arrowEndDay = Arrow(hud, "ArrowEndDay", {1, 1}, {-520, -70});
-    ui.boxObj = Arrow(hud, "BoxPointer", {0.5f, 0.45f}, {0, 0});
-    ui.arowBox = Arrow(hud, "BoxArrow", {0.5f, 0.35f}, {0, 0});
+    // The end-of-day arrow and the tutorial box's pointers stand by the things they point
+    // at (the end-of-day button, the tutorial box) and arrive with them.
 }
 
 }  // namespace
@@ -205,6 +205,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     ui->_leaveButton = &TextButton("LeaveDeskButton", hud, {1, 1}, {-230, -170}, {300, 100}, "LEAVE DESK", kOrange, nullptr)->gameObject();
     ui->priceButton = &TextButton("SetPriceButton", hud, {1, 0}, {-170, 450}, {220, 110}, "PRICE", kGreen,
                                   [ui] { ui->ShowPricePanel(); })->gameObject();
+    ui->priceButton->SetActive(false);  // shown while the player looks at a stocked shelf
     ui->ShopBtn = &TextButton("ShopButton", hud, {0, 1}, {190, -250}, {340, 80}, "SHOP", kBlue, nullptr)->gameObject();
     ui->ShopBtn->SetActive(false);
 
