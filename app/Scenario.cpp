@@ -361,5 +361,7 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
         std::fprintf(stderr, "%s\n", w.size() > 1 ? w[1].c_str() : "");
         return true;
     }
+    bool ok = false;
+    if (RunShopCommand(*this, rt_, w, ok)) return ok;
     return Fail("unknown command " + cmd);
 }

@@ -31,13 +31,16 @@ public:
     int checksPassed() const { return passed_; }
     const std::vector<std::string>& failures() const { return failures_; }
 
-private:
-    bool RunLine(const std::vector<std::string>& words);
+    // For command handlers: report a failure at the current line, or count a check.
+    bool Fail(const std::string& message);
+    bool Check(bool ok, const std::string& message);
+    // Plays frames through the host (the window's, or headless ones).
     void Step(int frames = 1);
     void PlayFor(double seconds);
     bool PlayUntil(const std::function<bool()>& done, double maxSeconds);
-    bool Fail(const std::string& message);
-    bool Check(bool ok, const std::string& message);
+
+private:
+    bool RunLine(const std::vector<std::string>& words);
 
     engine::Runtime& rt_;
     ScenarioHost host_;
@@ -47,6 +50,10 @@ private:
     int passed_ = 0;
     std::vector<std::string> failures_;
 };
+
+// Commands of the ordering, time-of-day, level and licence features (ScenarioShop.cpp).
+// Returns false when `words[0]` is none of them; otherwise sets `ok` to the outcome.
+bool RunShopCommand(ScenarioRunner& runner, engine::Runtime& rt, const std::vector<std::string>& words, bool& ok);
 
 // Splits a script line into words; "double quotes" keep spaces, \" and \\ escape,
 // and # starts a comment outside quotes.

@@ -127,5 +127,6 @@ json DumpState(engine::Runtime& rt) {
     }
     s["panels"] = panels;
     s["texts"] = texts;
+    DumpShopState(rt, s);
     return s;
 }

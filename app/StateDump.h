@@ -10,3 +10,6 @@ class Runtime;
 // money, store state, clock, day counters, customers, shelf sections, the desk queue,
 // the player, active HUD panels and visible texts.
 nlohmann::json DumpState(engine::Runtime& rt);
+
+// Adds the ordering, time-of-day, level and licence state (StateDumpShop.cpp).
+void DumpShopState(engine::Runtime& rt, nlohmann::json& state);

@@ -95,6 +95,10 @@ public:
     void DelayedLeave();
     float WaitingDeliveryTime() const { return timeWaitingDelivery; }
 
+    // Ordering (GameManagerDelivery.cpp).
+    void GenerateBuyingProductQuiry(const engine::PrefabRef& product);
+    void GenerateBoxProduct(const engine::PrefabRef& product);
+
     // Restores the shelves the player bought in earlier runs.
     void LoadShelves();
 

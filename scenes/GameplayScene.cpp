@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Boxes.h"
 #include "content/Catalog.h"
 #include "content/Sky.h"
 #include "core/DoorTrigger.h"
@@ -197,6 +198,11 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* bin = Shape("TrashBin", root, MeshKind::Cylinder, {-3.0f, 0, 0.8f}, {0.5f, 0.7f, 0.5f}, {0.25f, 0.5f, 0.3f, 1});
     AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f}, true);
     gm->generateProcutPose = &Marker("DeliveryPoint", root, {-4.0f, 0, -2.0f})->transform();
+    gm->boxPrefab = content::ProductBoxPrefab();
+    // The first-day guide's box waits inside the door, already filled.
+    GameObject* tutorialBox = Marker(content::kTutorialBoxName, nullptr, {-0.6f, 0.02f, 2.2f}, 20);
+    content::BuildProductBox(*tutorialBox);
+    tutorialBox->GetComponent<InteractableObjects>()->_mainProduct = gm->productList->GetProductPrefab("Chips");
     gm->customerSpawnPose.emplace_back(&Marker("SpawnPointWest", root, {-16, 0, -3.5f})->transform());
     gm->customerSpawnPose.emplace_back(&Marker("SpawnPointEast", root, {16, 0, -3.5f})->transform());
     gm->killNPC = &Marker("ExitPoint", root, {0, 0, -7.5f})->transform();
