@@ -31,20 +31,10 @@ engine::GameObject* FindAny(engine::Runtime& rt, const std::string& name) {
     return nullptr;
 }
 
-// Turns the player's body towards the point and tilts its camera to look at it.
-void AimAt(engine::GameObject& player, const engine::Vector3& point) {
-    engine::Transform& body = player.transform();
-    engine::Vector3 flat = point - body.position();
-    flat.y = 0;
-    if (glm::length(flat) > 1e-4f) body.SetRotation(engine::LookRotation(flat));
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const engine::Vector3 eye = cam->transform().position();
-    const engine::Vector3 d = point - eye;
-    const float pitch = -glm::degrees(std::atan2(d.y, glm::length(engine::Vector3(d.x, 0, d.z))));
-    cam->transform().SetLocalEulerAngles({pitch, 0, 0});
-    if (engine::Transform* holder = cam->transform().parent(); holder && holder != &body)
-        holder->SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+// Where to look at an object: the middle of its collider, or a little above its origin.
+engine::Vector3 AimPoint(engine::GameObject& obj) {
+    if (auto* col = obj.GetComponent<engine::Collider>()) return col->bounds().center;
+    return obj.transform().position() + engine::Vector3(0, 0.9f, 0);
 }
 
 bool JsonEquals(const nlohmann::json& actual, const std::string& expected) {
@@ -194,7 +184,7 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
             front.y = player->transform().position().y;
             player->transform().SetPosition(front);
         }
-        AimAt(player->gameObject(), target->transform().position() + engine::Vector3(0, 0.9f, 0));
+        player->AimAt(AimPoint(*target));
         if (cmd == "interact") {
             player->newtarget = target;
             player->IntercatWithObject();

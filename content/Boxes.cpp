@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Animator.h"
+#include "engine/Layers.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "player/InteractableObjects.h"
@@ -47,6 +48,7 @@ engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::V
 void BuildProductBox(engine::GameObject& root) {
     const engine::Color card{0.74f, 0.56f, 0.36f, 1}, dark{0.62f, 0.45f, 0.28f, 1};
     root.tag = "Box";
+    root.layer = InteractableLayer();
     // An open crate: a floor and four walls, so the products inside show.
     Part(root, "Bottom", {0, 0, 0}, {kSize.x, 0.02f, kSize.z}, dark);
     Part(root, "Front", {0, 0, kSize.z * 0.5f}, {kSize.x, kSize.y, 0.02f}, card);
@@ -64,7 +66,7 @@ void BuildProductBox(engine::GameObject& root) {
     col->size = kSize;
     col->center = {0, kSize.y * 0.5f, 0};
     auto* body = root.AddComponent<engine::Rigidbody>();
-    body->mass = 2.f;
+    body->mass = 0.12f;  // light enough that the throw button sends it on its way
 
     auto* anim = root.AddComponent<engine::Animation>();
     anim->AddClip("Open", 0.4f);
@@ -85,6 +87,14 @@ void BuildProductBox(engine::GameObject& root) {
                                                 (static_cast<float>(row) - 1.f) * 0.13f});
             io->productsPlaceHolderBox.emplace_back(&slot->transform());
         }
+}
+
+int InteractableLayer() {
+    static const int layer = [] {
+        engine::LayerMask::SetLayerName(kInteractableLayer, "Interactable");
+        return kInteractableLayer;
+    }();
+    return layer;
 }
 
 const engine::PrefabRef& ProductBoxPrefab() {

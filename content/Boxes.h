@@ -11,6 +11,10 @@ namespace content {
 inline constexpr const char* kProductBoxName = "CardboardBox_20x20x10";
 inline constexpr const char* kTutorialBoxName = "CardboardBox_20x20x10Tutorial";
 
+// Everything the player can act on lives on this layer, which the targeting ray reads.
+inline constexpr int kInteractableLayer = 9;
+int InteractableLayer();  // names the layer on first use
+
 // Registered under kProductBoxName.
 const engine::PrefabRef& ProductBoxPrefab();
 

@@ -26,7 +26,8 @@ struct Touch {
 enum class KeyCode {
     None, A, D, E, K, S, W, Q, R, F, Tab, Space, Escape, Return, LeftShift,
     UpArrow, DownArrow, LeftArrow, RightArrow, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4,
-    Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Plus, Minus
+    Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Plus, Minus,
+    B, C, G, H, I, J, L, M, N, O, P, T, U, V, X, Y, Z
 };
 
 class InputState {

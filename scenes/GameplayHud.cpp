@@ -7,7 +7,10 @@
 #include "engine/Runtime.h"
 #include "player/InteractableObjects.h"
 #include "progression/UIManager.h"
+#include "engine/Joystick.h"
+#include "player/TutorialManager.h"
 #include "scenes/HudBuild.h"
+#include "scenes/ShopProps.h"
 
 namespace scenes {
 
@@ -165,6 +168,16 @@ void BuildGuide(Transform* hud, UIManager& ui) {
     GameObject* gesture = &Label("LeaveGesture", hud, {0.5f, 0.15f}, {0, 0}, {700, 60}, "Swipe to look around", 36)->gameObject();
     gesture->SetActive(false);
     ui.LeaveGesture = gesture;
+    // The player's guide: its prompt line and the tick shown between steps.
+    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, -170}, {1100, 80}, {0, 0, 0, 0});
+    promptChip->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* prompt = Label("GuidePrompt", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 76}, "", 40);
+    prompt->color = {1, 1, 1, 1};
+    prompt->bold = true;
+    GameObject* tick = Panel("GuideTick", hud, {0.5f, 0.5f}, {0, 160}, {130, 130}, kGreen);
+    tick->GetComponent<engine::Image>()->cornerRadius = 65;
+    Label("Mark", &tick->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "OK", 50)->color = {1, 1, 1, 1};
+
     // The end-of-day arrow and the tutorial box's pointers stand by the things they point
     // at (the end-of-day button, the tutorial box) and arrive with them.
 }
@@ -212,6 +225,15 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     // Joystick area, bottom left.
     ui->_joyStick = Panel("Joystick", hud, {0, 0}, {230, 230}, {300, 300}, {1, 1, 1, 0.18f});
     ui->_joyStick->GetComponent<engine::Image>()->cornerRadius = 150;
+    GameObject* knob = Panel("JoystickKnob", &ui->_joyStick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.55f});
+    knob->GetComponent<engine::Image>()->cornerRadius = 60;
+    knob->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* stick = ui->_joyStick->AddComponent<engine::Joystick>();
+    stick->floating = false;
+    stick->onFirstMove = [] {
+        if (TutorialManager::instance) TutorialManager::instance->TriggerRotateScreenStep();
+    };
+    ui->_joyStick->AddComponent<HudJoystick>()->knob = knob;
     ui->JoystickGameObj = ui->_joyStick;
 
     BuildCashPanel(hud, *ui, gm);

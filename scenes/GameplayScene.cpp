@@ -15,7 +15,13 @@
 #include "engine/Navigation.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
+#include "core/Product.h"
+#include "engine/GeneratedClips.h"
+#include "engine/Resources.h"
+#include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
+#include "player/TrashBin.h"
+#include "player/TutorialManager.h"
 #include "player/PlayerInteract.h"
 #include "player/ShelfManager.h"
 #include "progression/ShopLevelManager.h"
@@ -44,6 +50,7 @@ const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 InteractableObjects* BuildSection(const std::string& name, Transform* unit, float x, bool fridge) {
     const Vector3 size(1.2f, 1.8f, 0.5f);
     GameObject* sec = Marker(name, unit, {x, 0, 0});
+    sec->layer = content::InteractableLayer();
     AddBoxCollider(*sec, size);
     Shape("Back", &sec->transform(), MeshKind::Box, {0, 0, -0.23f}, {1.2f, 1.8f, 0.04f}, fridge ? kFridge : kShelfFrame);
     for (float y : {0.02f, 0.5f, 1.1f})
@@ -110,6 +117,17 @@ void BuildShell(Transform* root) {
             lamp->material->emissionColor = {0.9f, 0.9f, 0.85f, 1};
         }
     }
+}
+
+// The HUD's context buttons act through the player's hands.
+void WireControls(UIManager& ui, PlayerInteract& hands) {
+    Ref<PlayerInteract> h = &hands;
+    auto listen = [](const Ref<GameObject>& obj, std::function<void()> fn) {
+        if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
+    };
+    listen(ui._interractButton, [h] { if (h) h->IntercatWithObject(); });
+    listen(ui._throwButton, [h] { if (h) h->ThrowPickedObject(); });
+    listen(ui._leaveButton, [h] { if (h) h->UnFocusCam(); });
 }
 
 }  // namespace
@@ -196,7 +214,8 @@ void BuildGameplay(engine::Runtime& rt) {
     auto* pcIo = pc->AddComponent<InteractableObjects>();
     pcIo->type = enums::Type::pc;
     GameObject* bin = Shape("TrashBin", root, MeshKind::Cylinder, {-3.0f, 0, 0.8f}, {0.5f, 0.7f, 0.5f}, {0.25f, 0.5f, 0.3f, 1});
-    AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f}, true);
+    AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f});
+    bin->AddComponent<TrashBin>();
     gm->generateProcutPose = &Marker("DeliveryPoint", root, {-4.0f, 0, -2.0f})->transform();
     gm->boxPrefab = content::ProductBoxPrefab();
     // The first-day guide's box waits inside the door, already filled.
@@ -210,16 +229,55 @@ void BuildGameplay(engine::Runtime& rt) {
     AddBoxCollider(*killZone, {44, 2, 0.6f}, true);
     killZone->AddComponent<KillNPC>();
 
-    // The player.
+    // The player: body with the walking controller and the look, camera, hands.
     GameObject* player = Marker("Player", nullptr, {3.0f, 0, 1.2f}, 0);
     player->tag = "Player";
     // The controller brings its own trigger capsule and kinematic body.
     gm->fps = player->AddComponent<engine::FirstPersonController>();
+    auto* look = player->AddComponent<CameraLook>();
+    look->m_Sensitivity = {9, 9};  // degrees per pixel-second: a swipe across the screen is a good turn
     GameObject* holder = Marker("CameraHolder", &player->transform(), {0, 1.6f, 0});
-    GameObject* cam = Marker("Main Camera", &holder->transform(), {0, 0, 0});
+    GameObject* cam = Marker("Main Camera", &holder->transform(), {0, 0, 0.37f});
     cam->tag = "MainCamera";
-    cam->AddComponent<engine::Camera>()->fieldOfView = 60;
-    player->AddComponent<PlayerInteract>();
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    GameObject* boxPlace = Marker("BoxPlaceHolder", &cam->transform(), {0, -0.5f, 0.75f});
+    auto* hands = player->AddComponent<PlayerInteract>();
+    hands->targetLayer = 1 << content::InteractableLayer();
+    hands->cam = camera;
+    hands->camHolder = &holder->transform();
+    hands->placeHolder = &boxPlace->transform();
+    hands->player = player;
+    hands->playerPositionCashCounter = &rt.Find("PlayerPositionCashCounter")->transform();
+    rt.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+
+    // What the guide unlocks step by step starts out of reach for a new player.
+    for (GameObject* gated : {board, desk, pc}) {
+        gated->layer = content::InteractableLayer();
+        SetCollidersEnabled(*gated, false);
+    }
+    hands->shopOpenCanvas = board;
+    hands->cashCounters = desk;
+    hands->pcProducts = pc;
+    tutorialBox->layer = content::InteractableLayer();
+    hands->binLocation = &bin->transform();
+    hands->shelfLocation = &gm->shelfes[0]->transform();
+    hands->openShopLocation = &board->transform();
+    hands->cashCounterLocation = &desk->transform();
+    hands->boxArrow = GuideMarker("BoxArrow", &tutorialBox->transform(), {0, 1.0f, 0});
+    hands->boxArrow->SetActive(true);
+    hands->arrowShelf = GuideMarker("ArrowShelf", &gm->shelfes[0]->transform(), {0, 2.3f, 0.3f});
+    hands->arrowBin = GuideMarker("ArrowBin", &bin->transform(), {0, 1.3f, 0});
+    hands->arrowShelfPrice = GuideMarker("ArrowShelfPrice", &gm->shelfes[0]->transform(), {0, 0.9f, 0.8f});
+    hands->arrowOpenShop = GuideMarker("ArrowOpenShop", &board->transform(), {0, 2.1f, 0});
+    hands->arrowCashCounter = GuideMarker("ArrowCashCounter", &desk->transform(), {0, 1.8f, 0});
+    hands->arrowBuyingPc = GuideMarker("ArrowBuyingPc", &pc->transform(), {0, 1.0f, 0});
+    hands->arrowStockalso = GuideMarker("ArrowStockAlso", gm->generateProcutPose.get(), {0, 1.5f, 0});
+    auto* voice = player->AddComponent<engine::AudioSource>();
+    voice->playOnAwake = false;
+    hands->objectiveAudioSc = voice;
+    if (auto chime = engine::Resources::Load<engine::AudioClip>(engine::kLevelUpClip))
+        hands->objectiveAudioClips.assign(7, chime);
 
     // Customers wait in the pool, inactive.
     for (int i = 0; i < kCustomerPoolSize; ++i) {
@@ -237,6 +295,12 @@ void BuildGameplay(engine::Runtime& rt) {
         ui->shopOpenCanvas = board;
         ui->cashCounters = desk;
         ui->pcProducts = pc;
+        ui->cameraLook = look;
+        hands->textfield = rt.Find("GuidePrompt")->GetComponent<engine::Text>();
+        hands->tick = rt.Find("GuideTick");
+        hands->tick->SetActive(false);
+        hands->LeaveCashCounterBtn = ui->_leaveButton;
+        WireControls(*ui, *hands);
     }
 }
 

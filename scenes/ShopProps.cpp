@@ -1,6 +1,7 @@
 #include "scenes/ShopProps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
@@ -9,6 +10,8 @@
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/Joystick.h"
+#include "engine/UI.h"
 #include "scenes/Build.h"
 
 namespace scenes {
@@ -29,6 +32,40 @@ void AddSlidingDoor(engine::GameObject& door, const Color& glass) {
     pose->animator = door.GetComponent<engine::Animator>();
     pose->left = &Shape("LeftLeaf", &door.transform(), MeshKind::Box, {-0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
     pose->right = &Shape("RightLeaf", &door.transform(), MeshKind::Box, {0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
+}
+
+void GuideBob::Update() {
+    const float t = static_cast<float>(engine::Time::time());
+    transform().SetLocalPosition(base + engine::Vector3(0, 0.08f * std::sin(t * 3.f), 0));
+    transform().Rotate({0, 90.f * engine::Time::deltaTime(), 0});
+}
+
+engine::GameObject* GuideMarker(const std::string& name, engine::Transform* over, engine::Vector3 localPosition) {
+    engine::GameObject* m = Marker(name, over, localPosition);
+    const Color yellow{1.0f, 0.82f, 0.15f, 1};
+    for (engine::GameObject* part : {Shape("Ball", &m->transform(), MeshKind::Sphere, {0, 0.12f, 0}, {0.16f, 0.16f, 0.16f}, yellow),
+                                     Shape("Stem", &m->transform(), MeshKind::Cylinder, {0, -0.2f, 0}, {0.07f, 0.25f, 0.07f}, yellow)}) {
+        auto* mesh = part->GetComponent<engine::MeshRenderer>();
+        mesh->castShadows = false;
+        mesh->material->EnableKeyword("_EMISSION");
+        mesh->material->emissionColor = {0.8f, 0.6f, 0.1f, 1};
+    }
+    m->AddComponent<GuideBob>();
+    m->SetActive(false);
+    return m;
+}
+
+void HudJoystick::Update() {
+    auto* stick = GetComponent<engine::Joystick>();
+    if (!stick) return;
+    const engine::Rect r = engine::UI::ScreenRect(gameObject());
+    stick->area = {r.min.x, r.min.y, r.size().x, r.size().y};
+    stick->radius = r.size().x * 0.36f;
+    if (!knob) return;
+    auto* rect = knob->GetComponent<engine::RectTransform>();
+    const float scale = r.size().x > 0 ? 300.f / r.size().x : 1.f;  // canvas units per pixel here
+    const glm::vec2 offset = stick->dragging() ? (stick->knobPosition() - r.center()) * scale : glm::vec2(0);
+    if (rect) rect->anchoredPosition = offset;
 }
 
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {

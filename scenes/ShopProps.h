@@ -29,6 +29,23 @@ public:
 // Adds two glass leaves to the door object and the behaviour that moves them.
 void AddSlidingDoor(engine::GameObject& door, const engine::Color& glass);
 
+// A bobbing marker the first-day guide shows over the thing to do next. Hidden.
+class GuideBob : public engine::Behaviour {
+public:
+    engine::Vector3 base{0};
+    void Start() override { base = transform().localPosition(); }
+    void Update() override;
+};
+engine::GameObject* GuideMarker(const std::string& name, engine::Transform* over, engine::Vector3 localPosition);
+
+// The HUD joystick: the engine's joystick model on the HUD's joystick area, with a knob
+// that follows the finger.
+class HudJoystick : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> knob;
+    void Update() override;
+};
+
 // A customer character for the pool: body, head, the payment props, navigation,
 // animation and sound. Returned inactive.
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look);
