@@ -216,6 +216,37 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& w) {
         }
         return Fail(seen ? "something is in front of " + w[1] : "no tappable " + w[1] + " in view");
     }
+    if (cmd == "turn") {
+        if (!need(1)) return false;
+        auto deg = Number(w[1]);
+        PlayerInteract* player = PlayerInteract::instance;
+        if (!deg) return Fail("turn needs degrees, not " + w[1]);
+        if (!player) return Fail("there is no player in this scene");
+        player->transform().Rotate({0, static_cast<float>(*deg), 0});
+        return true;
+    }
+    if (cmd == "walk") {
+        // Walks the player with the stick held forward, steering for the point.
+        if (!need(2)) return false;
+        auto x = Number(w[1]), z = Number(w[2]);
+        const double limit = w.size() > 3 ? Number(w[3]).value_or(-1) : 30;
+        if (!x || !z || limit < 0) return Fail("walk needs x, z and optionally seconds");
+        PlayerInteract* player = PlayerInteract::instance;
+        if (!player) return Fail("there is no player in this scene");
+        const engine::Vector3 goal(static_cast<float>(*x), 0, static_cast<float>(*z));
+        engine::Ref<PlayerInteract> who = player;
+        const bool reached = PlayUntil([&] {
+            if (!who) return true;
+            engine::Vector3 d = goal - who->transform().position();
+            d.y = 0;
+            if (glm::length(d) < 0.3f) return true;
+            who->transform().SetRotation(engine::LookRotation(d));
+            rt_.input().SetVirtualAxis("Vertical", 1.f);
+            return false;
+        }, limit);
+        rt_.input().ClearVirtualAxis("Vertical");
+        return Check(reached, "the player did not reach " + w[1] + ", " + w[2] + " within " + engine::Format::General(static_cast<float>(limit)) + " s");
+    }
     if (cmd == "set") {
         if (!need(2)) return false;
         const std::string& what = w[1];

@@ -109,7 +109,8 @@ json DumpState(engine::Runtime& rt) {
     if (PlayerInteract* p = PlayerInteract::instance) {
         s["player"] = {{"position", Vec(p->transform().position())},
                        {"carrying", p->pickedObject ? json(p->pickedObject->name) : json(nullptr)},
-                       {"target", p->newtarget ? json(p->newtarget->name) : json(nullptr)}};
+                       {"target", p->newtarget ? json(p->newtarget->name) : json(nullptr)},
+                       {"atDesk", p->atDesk()}};
     }
 
     // What the HUD shows: every active element with a name worth reading.
