@@ -1,5 +1,5 @@
-// Frame time of the window at 1280x720 with the sandbox room and 16 walking
-// characters in view: events, runtime tick, shadow and main passes, HUD and swap,
+// Frame time of the window at 1280x720: the sandbox room with 16 walking characters in
+// view, and the open shop with its whole customer pool: events, runtime tick, shadow and main passes, HUD and swap,
 // finished on the GPU each frame. Needs a display; for the software renderer under a
 // virtual X server:
 //
@@ -16,7 +16,14 @@
 #include "engine/Runtime.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/Gl.h"
+#include "core/GameManager.h"
+#include "engine/Store.h"
+#include "player/CameraLook.h"
+#include "player/InteractableObjects.h"
+#include "player/ShelfManager.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/SandboxScene.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -75,5 +82,69 @@ void BM_RenderSandbox(benchmark::State& state) {
     state.counters["height"] = fe.drawableHeight();
 }
 BENCHMARK(BM_RenderSandbox)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The shop itself, open, with its shelves stocked and the whole customer pool inside,
+// seen from above the entrance.
+void BM_RenderShop(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    std::string why;
+    if (!frontend::CanOpenWindow(false, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    auto store = engine::KeyValueStore::InMemory();
+    engine::PlayerPrefs::SetStore(store.get());
+    engine::Runtime rt;
+    scenes::RegisterAll(rt);
+    rt.LoadSceneNow(scenes::kGameplayScene);
+    rt.Step();
+    GameManager& gm = *GameManager::instance;
+    for (const auto& unit : gm.shelfes)
+        for (const auto& sec : unit->shelfList)
+            for (std::size_t i = 0; i < sec->productsPlaceHolderShelf.size(); ++i) {
+                const auto& tmpl = gm.product[(i / 8 + reinterpret_cast<std::uintptr_t>(sec.get()) / 64) % gm.product.size()];
+                if (!sec->productPlacedShelf.empty() && sec->productPlacedShelf.front()->name != tmpl->name) break;
+                engine::GameObject* p = rt.Instantiate(*tmpl, sec->transform().position(), engine::Quaternion(1, 0, 0, 0));
+                p->name = tmpl->name;
+                sec->PlaceTheProductOnTheShelf(p);
+            }
+    gm.spawnInterval = 2;
+    InteractableObjects::instance->OpenTheStore();
+    rt.RunFor(40.0);  // headless: let the pool come in
+    if (auto* look = rt.FindObjectOfType<CameraLook>()) look->SetEnabled(false);
+    if (engine::Camera* cam = engine::Camera::main()) {
+        cam->transform().SetPosition({3.5f, 2.7f, 0.4f});
+        cam->transform().SetEulerAngles({28.f, -40.f, 0.f});
+    }
+    frontend::FrontEnd fe(rt);
+    frontend::WindowOptions options;
+    options.audio = false;
+    if (!fe.Open(options)) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    rt.app().targetFrameRate = 1000;
+    fe.PaceInterval();
+    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fe.Frame(1.f / 60.f);
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["draw_calls"] = fe.renderStats().drawCalls;
+    }
+    state.counters["customers_out"] = static_cast<double>(gm.customers.size());
+    fe.Close();
+    engine::PlayerPrefs::SetStore(nullptr);
+}
+BENCHMARK(BM_RenderShop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

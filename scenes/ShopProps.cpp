@@ -68,6 +68,12 @@ void HudJoystick::Update() {
     if (rect) rect->anchoredPosition = offset;
 }
 
+void PromptBand::Update() {
+    auto* band = GetComponent<engine::Image>();
+    const engine::Text* text = GetComponentInChildren<engine::Text>();
+    if (band) band->color = text && !text->text.empty() ? Color(0.08f, 0.10f, 0.14f, 0.72f) : Color(0, 0, 0, 0);
+}
+
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {
     static const Color shirts[] = {{0.85f, 0.3f, 0.3f, 1}, {0.3f, 0.55f, 0.85f, 1}, {0.35f, 0.7f, 0.4f, 1},
                                    {0.9f, 0.7f, 0.25f, 1}, {0.6f, 0.4f, 0.75f, 1}, {0.95f, 0.55f, 0.2f, 1},

@@ -46,6 +46,12 @@ public:
     void Update() override;
 };
 
+// Darkens the guide's prompt band while it holds text, so the words read on any view.
+class PromptBand : public engine::Behaviour {
+public:
+    void Update() override;
+};
+
 // A customer character for the pool: body, head, the payment props, navigation,
 // animation and sound. Returned inactive.
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look);

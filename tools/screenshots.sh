@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the game and takes its screenshots (opening, customers, the desk, the payment
+# panels, the price panel) into the folder given (default: shots/), under a virtual X
+# server when there is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${1:-shots}
+./tools/setup.sh
+./tools/build.sh release >/dev/null
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+cd "$out"
+run=("$root/build/app/supermarket" --window --scene Gameplay --seed 1 --data-dir "$data"
+     --script "$root/tests/scenarios/screenshots.scenario")
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}"; fi
+echo "screenshots in $out"
