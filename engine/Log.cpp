@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -11,6 +13,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<LogSink*> sinks;
     std::atomic<bool> console{true};
+    RepeatLimiter consoleLimiter;
 };
 
 LogState& State() {
@@ -33,8 +36,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     LogLine line{level, std::string(text)};
     std::lock_guard lock(s.mutex);
-    if (s.console.load()) {
-        std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+    std::string note;
+    if (s.console.load() && s.consoleLimiter.Admit(line.text, note)) {
+        std::fprintf(stderr, "[%s] %s%s\n", LogLevelName(level), line.text.c_str(), note.c_str());
     }
     for (LogSink* sink : s.sinks) sink->Write(line);
 }
@@ -100,9 +104,25 @@ FileLogSink::~FileLogSink() {
 }
 
 void FileLogSink::Write(const LogLine& line) {
-    if (!file_) return;
-    std::fprintf(file_, "[%s] %s\n", LogLevelName(line.level), line.text.c_str());
+    std::string note;
+    if (!file_ || !limiter_.Admit(line.text, note)) return;
+    std::fprintf(file_, "[%s] %s%s\n", LogLevelName(line.level), line.text.c_str(), note.c_str());
     std::fflush(file_);
+}
+
+bool RepeatLimiter::Admit(const std::string& text, std::string& note) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (seen_.size() > 4096) seen_.clear();  // many different texts: start counting afresh
+    auto [it, fresh] = seen_.try_emplace(text, Seen{now, 0});
+    if (fresh) return true;
+    Seen& e = it->second;
+    if (now - e.lastWritten < interval_) {
+        ++e.held;
+        return false;
+    }
+    if (e.held > 0) note = " (repeated " + std::to_string(e.held) + " more times)";
+    e = Seen{now, 0};
+    return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The game's log. Every line goes to the installed sinks: the console (on by
-// default), a file, or memory. Tests install a LogCapture and assert exact texts.
+// default), a file, or memory. Tests install a LogCapture and assert exact texts; the
+// console and the file hold back a text repeated within a second.
 // Writing is thread-safe; SDK callbacks may log from their own threads.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,6 +42,23 @@ struct Debug {
     static void Log(std::string_view text) { engine::Log::Write(LogLevel::Info, text); }
     static void LogWarning(std::string_view text) { engine::Log::Write(LogLevel::Warning, text); }
     static void LogError(std::string_view text) { engine::Log::Write(LogLevel::Error, text); }
+};
+
+// Lines written every frame would flood a console or a file: a text is let through
+// at most once a second, the next time with a count of what was held back. Memory
+// captures are not limited. Not thread-safe on its own.
+class RepeatLimiter {
+public:
+    // True when the line may be written; `note` then says how many were held back.
+    bool Admit(const std::string& text, std::string& note);
+
+private:
+    struct Seen {
+        double lastWritten;
+        int held;
+    };
+    std::unordered_map<std::string, Seen> seen_;
+    double interval_ = 1.0;
 };
 
 // Keeps every line in memory while it lives. Thread-safe.
@@ -77,6 +96,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    RepeatLimiter limiter_;
 };
 
 const char* LogLevelName(LogLevel level);
