@@ -29,6 +29,38 @@ namespace {
 
 constexpr int kWalkers = 16;
 
+// Opens the window for a measurement: no sound, no vsync, a few frames to warm up.
+bool OpenForMeasuring(benchmark::State& state, engine::Runtime& rt, frontend::FrontEnd& fe) {
+    frontend::WindowOptions options;
+    options.audio = false;
+    if (!fe.Open(options)) {
+        state.SkipWithError("the window did not open");
+        return false;
+    }
+    rt.app().targetFrameRate = 1000;  // no vsync: measure the work, not the display
+    fe.PaceInterval();
+    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+    return true;
+}
+
+// Times one whole frame, finished on the GPU, as the iteration's time.
+void TimedFrame(benchmark::State& state, frontend::FrontEnd& fe, std::vector<double>& ms) {
+    const auto start = std::chrono::steady_clock::now();
+    fe.Frame(1.f / 60.f);
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1000.0);
+}
+
+void ReportFrames(benchmark::State& state, frontend::FrontEnd& fe, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["draw_calls"] = fe.renderStats().drawCalls;
+}
+
 void BM_RenderSandbox(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     std::string why;
@@ -46,38 +78,20 @@ void BM_RenderSandbox(benchmark::State& state) {
         eye->transform().SetEulerAngles({16.f, 0.f, 0.f});
     }
     frontend::FrontEnd fe(rt);
-    frontend::WindowOptions options;
-    options.audio = false;
-    if (!fe.Open(options)) {
-        state.SkipWithError("the window did not open");
-        return;
-    }
-    rt.app().targetFrameRate = 1000;  // no vsync: measure the work, not the display
-    fe.PaceInterval();
-    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+    if (!OpenForMeasuring(state, rt, fe)) return;
 
     std::vector<double> ms;
     double inView = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        fe.Frame(1.f / 60.f);
-        glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000.0);
+        TimedFrame(state, fe, ms);
         const engine::Camera* cam = engine::Camera::main();
         for (scenes::Wanderer* w : rt.FindObjectsOfType<scenes::Wanderer>()) {
             const glm::vec3 p = cam->WorldToScreenPoint(w->transform().position() + glm::vec3(0, 1, 0));
             if (p.z > 0 && p.x >= 0 && p.x <= engine::Screen::width() && p.y >= 0 && p.y <= engine::Screen::height()) ++inView;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        state.counters["walkers_in_view"] = inView / static_cast<double>(ms.size());
-        state.counters["draw_calls"] = fe.renderStats().drawCalls;
-    }
+    if (!ms.empty()) state.counters["walkers_in_view"] = inView / static_cast<double>(ms.size());
+    ReportFrames(state, fe, ms);
     state.counters["width"] = fe.drawableWidth();
     state.counters["height"] = fe.drawableHeight();
 }
@@ -117,30 +131,10 @@ void BM_RenderShop(benchmark::State& state) {
         cam->transform().SetEulerAngles({28.f, -40.f, 0.f});
     }
     frontend::FrontEnd fe(rt);
-    frontend::WindowOptions options;
-    options.audio = false;
-    if (!fe.Open(options)) {
-        state.SkipWithError("the window did not open");
-        return;
-    }
-    rt.app().targetFrameRate = 1000;
-    fe.PaceInterval();
-    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+    if (!OpenForMeasuring(state, rt, fe)) return;
     std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        fe.Frame(1.f / 60.f);
-        glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000.0);
-    }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        state.counters["draw_calls"] = fe.renderStats().drawCalls;
-    }
+    for (auto _ : state) TimedFrame(state, fe, ms);
+    ReportFrames(state, fe, ms);
     state.counters["customers_out"] = static_cast<double>(gm.customers.size());
     fe.Close();
     engine::PlayerPrefs::SetStore(nullptr);
