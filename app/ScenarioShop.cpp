@@ -1,4 +1,200 @@
 // Scenario commands for ordering stock, the time of day, the shop level and licences.
-#include "app/Scenario.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-bool RunShopCommand(ScenarioRunner&, engine::Runtime&, const std::vector<std::string>&, bool&) { return false; }
+#include "app/Scenario.h"
+#include "core/GameManager.h"
+#include "core/NpcCustomer.h"
+#include "core/ToD_Base.h"
+#include "engine/Format.h"
+#include "engine/PointerEvents.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
+#include "progression/UIManager.h"
+
+namespace {
+
+constexpr int kServeFinger = 98;
+
+std::optional<double> Number(const std::string& s) { return engine::Format::ParseDouble(s); }
+
+// A tap on an object where it shows on screen, as a finger would; the view turns to it
+// when it is off screen, behind something or under the HUD.
+bool TapObject(ScenarioRunner& runner, engine::Runtime& rt, engine::GameObject& obj) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        engine::Camera* cam = engine::Camera::main();
+        auto* col = obj.GetComponent<engine::Collider>();
+        if (!cam || !col || !col->enabled || !obj.activeInHierarchy()) return false;
+        const engine::Vector3 at = col->bounds().center;
+        const engine::Vector3 sp = cam->WorldToScreenPoint(at);
+        const bool onScreen = sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x <= engine::Screen::width() &&
+                              sp.y <= engine::Screen::height();
+        if (onScreen && !rt.input().IsOverUI({sp.x, sp.y}) && engine::PointerEvents::ObjectUnder({sp.x, sp.y}) == &obj) {
+            rt.input().TouchBegin(kServeFinger, {sp.x, sp.y});
+            runner.Step();
+            rt.input().TouchEnd(kServeFinger);
+            runner.Step();
+            return true;
+        }
+        if (PlayerInteract::instance) PlayerInteract::instance->AimAt(at);
+    }
+    return false;
+}
+
+NpcCustomer* AtCounter() {
+    GameManager* gm = GameManager::instance;
+    InteractableObjects* desk = gm ? gm->cashierInteractableScript.get() : nullptr;
+    if (!desk || !desk->targetCustomer || desk->customersDesk.empty() || desk->customersDesk[0] != desk->targetCustomer)
+        return nullptr;
+    auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>();
+    return npc && npc->IsArrived() && npc->customerState != enums::CustomerState::Leave ? npc : nullptr;
+}
+
+engine::GameObject* HeldPayment(const NpcCustomer& npc) {
+    for (const auto& prop : npc.methodPayemet)
+        if (prop && prop->activeSelf()) return prop.get();
+    return nullptr;
+}
+
+bool AnyCustomerAround() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    return std::any_of(gm->customers.begin(), gm->customers.end(), [](const auto& c) {
+        auto* npc = c && c->activeSelf() ? c->template GetComponent<NpcCustomer>() : nullptr;
+        return npc && npc->customerState != enums::CustomerState::Leave;
+    });
+}
+
+bool Click(const std::string& button) { return engine::UI::ClickButton(button); }
+
+// Settles the payment held out with the HUD's buttons: exact change from the note and
+// coin buttons (rounded up to the smallest coin), or the total typed on the terminal.
+bool Settle(ScenarioRunner& runner, engine::Runtime& rt, NpcCustomer& npc, std::string& error) {
+    GameManager& gm = *GameManager::instance;
+    // The customer who raised the shop level opened the level-up panel over the desk
+    // when holding out the payment; a player closes it first.
+    if (rt.Find("LevelUpPanel") && !Click("KeepPlayingButton")) return error = "cannot close the level-up panel", false;
+    engine::GameObject* prop = HeldPayment(npc);
+    if (!prop) return error = "the customer holds out no payment", false;
+    const bool cash = prop->name == "Cash";
+    if (!TapObject(runner, rt, *prop)) return error = "cannot tap the customer's " + prop->name, false;
+    if (cash) {
+        long remaining = std::lround(gm._change * 100.0);
+        const std::pair<long, const char*> faces[] = {{2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"},
+                                                      {200, "Cash2"},   {100, "Cash1"},   {50, "Cash0.5"},
+                                                      {25, "Cash0.25"}, {10, "Cash0.1"},  {5, "Cash0.05"}};
+        for (const auto& [cents, name] : faces)
+            while (remaining >= cents) {
+                if (!Click(name)) return error = std::string("cannot tap ") + name, false;
+                remaining -= cents;
+            }
+        if (remaining > 0 && !Click("Cash0.05")) return error = "cannot tap Cash0.05", false;
+        if (!Click("ConfirmChangeButton")) return error = "cannot tap ConfirmChangeButton", false;
+    } else {
+        for (char c : engine::Format::F2(gm._total)) {
+            const std::string key = c == '.' ? "KeyDot" : std::string("Key") + c;
+            if (!Click(key)) return error = "cannot tap " + key, false;
+        }
+        if (!Click("ConfirmCardButton")) return error = "cannot tap ConfirmCardButton", false;
+    }
+    if (npc.customerState != enums::CustomerState::Leave)
+        return error = std::string(cash ? "the change" : "the card payment") + " was refused", false;
+    return true;
+}
+
+// Serves the customer at the counter: scans each product by tapping it, then settles.
+bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool untilEmpty, std::string& error) {
+    const double end = rt.time().realtimeSinceStartup + limit;
+    auto left = [&] { return std::max(0.0, end - rt.time().realtimeSinceStartup); };
+    if (!runner.PlayUntil([&] { return AtCounter() || (untilEmpty && !AnyCustomerAround()); }, left()))
+        return error = "no customer reached the counter", false;
+    NpcCustomer* npc = AtCounter();
+    if (!npc) return true;  // nobody left to serve
+    while (!npc->boughtProducts.empty()) {
+        engine::GameObject* product = nullptr;
+        for (const auto& p : npc->boughtProducts)
+            if (p && p->activeInHierarchy()) product = p.get();
+        if (!product) {
+            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, std::min(left(), 3.0)))
+                return error = "the customer's products never reached the counter", false;
+            continue;
+        }
+        if (!TapObject(runner, rt, *product)) return error = "cannot tap the product " + product->name, false;
+        if (left() <= 0) return error = "out of time while scanning", false;
+    }
+    if (!runner.PlayUntil([&] { return HeldPayment(*npc) != nullptr; }, std::min(left(), 5.0)))
+        return error = "the customer never held out a payment", false;
+    return Settle(runner, rt, *npc, error);
+}
+
+ToD_Base* Clock(engine::Runtime& rt) { return rt.FindObjectOfType<ToD_Base>(); }
+
+}  // namespace
+
+bool RunShopCommand(ScenarioRunner& runner, engine::Runtime& rt, const std::vector<std::string>& w, bool& ok) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n) {
+        if (w.size() >= n + 1) return true;
+        ok = runner.Fail("'" + cmd + "' needs " + std::to_string(n) + " argument(s)");
+        return false;
+    };
+
+    if (cmd == "order") {
+        // order PRODUCT N: press the product's plus button N times on the shop screen.
+        if (!need(2)) return true;
+        auto n = Number(w[2]);
+        if (!n || *n < 0) return ok = runner.Fail("order needs a count, not " + w[2]), true;
+        for (int i = 0; i < static_cast<int>(*n); ++i)
+            if (!Click("Plus_" + w[1])) return ok = runner.Fail("cannot order " + w[1] + " (is its row shown?)"), true;
+        return ok = true, true;
+    }
+    if (cmd == "clock") {
+        // clock HH:MM: set the time-of-day clock.
+        if (!need(1)) return true;
+        const auto colon = w[1].find(':');
+        auto h = Number(w[1].substr(0, colon));
+        auto m = colon == std::string::npos ? std::optional<double>(0) : Number(w[1].substr(colon + 1));
+        if (!h || !m || *h < 0 || *h >= 24 || *m < 0 || *m >= 60)
+            return ok = runner.Fail("clock needs a time like 20:59, not " + w[1]), true;
+        ToD_Base* tod = Clock(rt);
+        if (!tod) return ok = runner.Fail("there is no time-of-day clock in this scene"), true;
+        tod->_fCurrentTimeOfDay = static_cast<float>((*h + *m / 60.0) / 24.0);
+        tod->_fCurrentHour = tod->_fCurrentTimeOfDay * 24.f;
+        tod->_fCurrentMinute = (tod->_fCurrentHour - std::floor(tod->_fCurrentHour)) * 60.f;
+        return ok = true, true;
+    }
+    if (cmd == "energy") {
+        // energy N: set the HUD's energy.
+        if (!need(1)) return true;
+        auto n = Number(w[1]);
+        if (!n) return ok = runner.Fail("energy needs a number, not " + w[1]), true;
+        if (!UIManager::instance) return ok = runner.Fail("there is no HUD in this scene"), true;
+        UIManager::instance->totalEnergy = static_cast<int>(*n);
+        UIManager::instance->UpdateTotalEnergyDisplay();
+        return ok = true, true;
+    }
+    if (cmd == "serve") {
+        // serve N|all S: serve N customers at the desk (all: until none is left), within S seconds.
+        if (!need(2)) return true;
+        const bool all = w[1] == "all";
+        auto n = all ? std::optional<double>(1e9) : Number(w[1]);
+        auto limit = Number(w[2]);
+        if (!n || *n < 0) return ok = runner.Fail("serve needs a count or all, not " + w[1]), true;
+        if (!limit || *limit < 0) return ok = runner.Fail("serve needs seconds, not " + w[2]), true;
+        if (!GameManager::instance || !GameManager::instance->cashierInteractableScript)
+            return ok = runner.Fail("there is no cash desk in this scene"), true;
+        const double end = rt.time().realtimeSinceStartup + *limit;
+        for (long i = 0; i < static_cast<long>(*n); ++i) {
+            if (all && !AnyCustomerAround() && !AtCounter()) break;
+            std::string error;
+            if (!ServeOne(runner, rt, std::max(0.0, end - rt.time().realtimeSinceStartup), all, error))
+                return ok = runner.Fail("serving customer " + std::to_string(i + 1) + ": " + error), true;
+        }
+        return ok = runner.Check(true, "served"), true;
+    }
+    return false;
+}

@@ -2,5 +2,107 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "core/GameManager.h"
+#include "core/ToD_Base.h"
+#include "core/ToD_Debug.h"
+#include "engine/Runtime.h"
+#include "player/InteractableObjects.h"
+#include "progression/BuyButton.h"
+#include "progression/CartManager.h"
+#include "progression/ItemUnlocker.h"
+#include "progression/ProductWaitingSlider.h"
+#include "progression/ShopLevelManager.h"
+#include "progression/UIManager.h"
 
-void DumpShopState(engine::Runtime&, nlohmann::json&) {}
+using nlohmann::json;
+
+namespace {
+
+json Cart(const CartManager& cart) {
+    json items = json::array();
+    for (const CartItem& item : cart.cartItems)
+        items.push_back({{"name", item.ProductName}, {"quantity", item.Quantity}, {"price", item.Price}});
+    return items;
+}
+
+json Delivery(engine::Runtime& rt, const CartManager* cart, const GameManager* gm) {
+    json d;
+    json queue = json::array();
+    if (cart)
+        for (const CartItem& item : cart->purchaseQueue) queue.push_back(item.ProductName);
+    d["queue"] = queue;
+    d["waiting"] = cart && cart->currentProcessingItem ? json(cart->currentProcessingItem->ProductName) : json(nullptr);
+    d["delivering"] = cart && cart->IsDelivering();
+    d["buyInteractable"] = cart && cart->buyButton ? json(cart->buyButton->interactable) : json(nullptr);
+    d["instantShown"] = cart && cart->aDEnergyBtns ? json(cart->aDEnergyBtns->activeSelf()) : json(nullptr);
+    d["icons"] = rt.FindObjectsOfType<ProductWaitingSlider>().size();
+    json boxes = json::array();
+    if (gm && gm->generateProcutPose)
+        for (engine::Transform* child : gm->generateProcutPose->children()) {
+            auto* box = child->gameObject().GetComponent<InteractableObjects>();
+            if (!box || box->type != enums::Type::box) continue;
+            boxes.push_back({{"product", box->_mainProduct ? json(box->_mainProduct->name) : json(nullptr)},
+                             {"count", box->productPlacedBox.size()},
+                             {"x", child->localPosition().x}});
+        }
+    d["boxes"] = boxes;
+    d["nextX"] = gm ? json(gm->x) : json(nullptr);
+    return d;
+}
+
+json Level(const ShopLevelManager& level) {
+    return {{"level", level.shopLevel},
+            {"customersServed", level.customersServed},
+            {"customersForLevelUp", level.customersForLevelUp},
+            {"fill", level.fillerImage ? json(level.fillerImage->fillAmount) : json(nullptr)},
+            {"text", level.shopLevelText ? json(level.shopLevelText->text) : json(nullptr)},
+            {"panel", level.levelUpPnl ? json(level.levelUpPnl->activeSelf()) : json(nullptr)}};
+}
+
+json Licences(const ItemUnlocker& unlocker) {
+    json out = json::array();
+    for (const License& l : unlocker.licenses) {
+        out.push_back({{"unlockStartIndex", l.unlockStartIndex},
+                       {"unlockCount", l.unlockCount},
+                       {"cost", l.cost},
+                       {"requiredShopLevel", l.requiredShopLevel},
+                       {"owned", unlocker.IsOwned(l)},
+                       {"purchasable", l.licenseButton && l.licenseButton->gameObject().activeSelf() &&
+                                           l.licenseButton->interactable}});
+    }
+    return out;
+}
+
+}  // namespace
+
+void DumpShopState(engine::Runtime& rt, json& s) {
+    CartManager* cart = CartManager::Instance;
+    if (cart) {
+        s["cart"] = Cart(*cart);
+        s["cartTotal"] = cart->CartSum();
+    }
+    s["delivery"] = Delivery(rt, cart, GameManager::instance);
+    if (UIManager::instance) s["energy"] = UIManager::instance->totalEnergy;
+    if (ShopLevelManager::instance) s["level"] = Level(*ShopLevelManager::instance);
+    if (ItemUnlocker* unlocker = ItemUnlocker::instance) {
+        s["licences"] = Licences(*unlocker);
+        s["licencePageLevel"] = unlocker->shopLevel;
+    }
+    // Products whose order row is revealed, in row order.
+    json orderable = json::array();
+    for (BuyButton* row : rt.FindObjectsOfType<BuyButton>(true))
+        if (row->gameObject().activeSelf() && row->product) orderable.push_back(row->product->name);
+    s["orderable"] = orderable;
+
+    if (auto* tod = rt.FindObjectOfType<ToD_Base>()) {
+        s["daysPlayed"] = tod->Get_iAmountOfDaysPlayed();
+        const auto* gate = tod->gameObject().GetComponent<ToD_Debug>();
+        s["timeOfDay"] = {{"hour", tod->Get_fCurrentHour()},
+                          {"minute", tod->Get_fCurrentMinute()},
+                          {"fraction", tod->Get_fCurrentTimeOfDay()},
+                          {"text", ToD_Debug::TimeText(tod->Get_fCurrentHour(), tod->Get_fCurrentMinute())},
+                          {"multiplier", tod->GetSet_fTimeMultiplier()},
+                          {"timeset", ToString(tod->enCurrTimeset)},
+                          {"dayEnded", gate ? json(gate->hasDayEnded) : json(nullptr)}};
+    }
+}

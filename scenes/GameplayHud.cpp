@@ -11,6 +11,7 @@
 #include "player/TutorialManager.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ShopProps.h"
+#include "scenes/ShopScreen.h"
 
 namespace scenes {
 
@@ -22,10 +23,8 @@ using engine::Transform;
 
 namespace {
 
-const Color kChip{0.08f, 0.10f, 0.14f, 0.72f}, kBlue{0.18f, 0.45f, 0.85f, 0.95f}, kGreen{0.2f, 0.65f, 0.35f, 0.95f};
-const Color kOrange{0.92f, 0.55f, 0.15f, 0.95f}, kRed{0.85f, 0.25f, 0.22f, 0.95f}, kPanel{0.97f, 0.97f, 0.95f, 0.97f};
-const Color kInk{0.12f, 0.13f, 0.16f, 1}, kNote{0.36f, 0.62f, 0.38f, 1}, kCoin{0.80f, 0.66f, 0.28f, 1};
-const Color kArrow{1.0f, 0.82f, 0.15f, 0.95f};
+using namespace hud;
+const Color kNote{0.36f, 0.62f, 0.38f, 1}, kCoin{0.80f, 0.66f, 0.28f, 1};
 
 // A caption on the left and a value on the right of one panel row.
 engine::Text* Row(Transform* panel, const std::string& name, const std::string& caption, float y) {
@@ -103,7 +102,7 @@ void BuildPricePanel(Transform* hud, UIManager& ui) {
     Transform* p = &panel->transform();
     Label("PriceTitle", p, {0.5f, 1}, {0, -50}, {760, 70}, "Set the price", 46)->bold = true;
     GameObject* iconObj = engine::GameObject::Create("PriceIcon", p);
-    iconObj->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {-280, -170}, {140, 140});
+    iconObj->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {-300, -50}, {84, 84});
     ui.icon = iconObj->AddComponent<engine::Image>();
     ui.textCost = Row(p, "PriceCost", "Cost", -130);
     ui.textPrice = Row(p, "PriceCurrent", "Price now", -195);
@@ -169,7 +168,9 @@ void BuildGuide(Transform* hud, UIManager& ui) {
     gesture->SetActive(false);
     ui.LeaveGesture = gesture;
     // The player's guide: its prompt line and the tick shown between steps.
-    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, -170}, {1100, 80}, {0, 0, 0, 0});
+    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, -250}, {1100, 80}, {0, 0, 0, 0});
+    // A dark band behind the words, only while there are words to show.
+    promptChip->AddComponent<PromptBand>();
     promptChip->GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* prompt = Label("GuidePrompt", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 76}, "", 40);
     prompt->color = {1, 1, 1, 1};
@@ -257,6 +258,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     Ref<GameObject> shopRef = shop;
     TextButton("CloseShopButton", &shop->transform(), {1, 1}, {-90, -60}, {120, 90}, "X", kOrange,
                [shopRef] { if (shopRef) shopRef->SetActive(false); });
+    BuildShopScreen(rt, gm, *shop);
     shop->SetActive(false);
     computer.PanelShop = shop;
 

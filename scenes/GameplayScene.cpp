@@ -27,6 +27,7 @@
 #include "progression/ShopLevelManager.h"
 #include "progression/UIManager.h"
 #include "scenes/Build.h"
+#include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/ShopProps.h"
 
@@ -175,7 +176,7 @@ void BuildGameplay(engine::Runtime& rt) {
             &Marker("QueuePlace" + std::to_string(i), root, {3.9f, 0, 2.4f + 0.85f * i})->transform());
     deskIo->checkOutPose = &Marker("CheckOutPose", &desk->transform(), {0.1f, 1.0f, 1.05f})->transform();
     GameObject* camPose = Marker("CamPoseCashier", &desk->transform(), {1.05f, 1.7f, 0});
-    camPose->transform().SetLocalEulerAngles({38, -90, 0});
+    camPose->transform().SetLocalEulerAngles({28, -90, 0});
     deskIo->camPoseCashier = &camPose->transform();
     Shape("Register", &desk->transform(), MeshKind::Box, {0.1f, 0.95f, 0.75f}, {0.35f, 0.25f, 0.3f}, kDark);
     GameObject* card = Shape("CardOnCashier", &desk->transform(), MeshKind::Box, {0, 0.96f, 0.3f}, {0.085f, 0.005f, 0.054f},
@@ -302,6 +303,7 @@ void BuildGameplay(engine::Runtime& rt) {
         hands->LeaveCashCounterBtn = ui->_leaveButton;
         WireControls(*ui, *hands);
     }
+    BuildGameplayDay(rt, *gm);
 }
 
 }  // namespace scenes

@@ -79,6 +79,17 @@ TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {
     EXPECT_NE(r.err.find("1 checks passed, 3 failed"), std::string::npos) << r.err;
 }
 
+TEST_F(ScenarioTest, AWholeDayFromOrderingStockToTheDailyReport) {
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/whole_day.scenario";
+    const PlayResult r = Play("--scene Gameplay --seed 1 --script " + script + " --dump-state", dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    // The report of day 1: the licence is the day's purchase; stock orders are not counted.
+    EXPECT_NE(r.out.find(R"("ReportText": "Day 1 Report:\nProfit: $)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(\nSupply Costs: $50")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("daysPlayed": 2)"), std::string::npos) << r.out;
+}
+
 TEST(ScriptLineTest, QuotesEscapesAndComments) {
     std::string error;
     EXPECT_EQ(SplitScriptLine(R"(expect text ClockText "08:00"  # at opening)", &error),

@@ -1,0 +1,261 @@
+#include "scenes/ShopScreen.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/Licences.h"
+#include "core/GameManager.h"
+#include "core/ProductLIst.h"
+#include "engine/Audio.h"
+#include "engine/Format.h"
+#include "engine/GeneratedClips.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "progression/BuyButton.h"
+#include "progression/CartManager.h"
+#include "progression/ItemUnlocker.h"
+#include "progression/UIManager.h"
+#include "scenes/HudBuild.h"
+#include "scenes/HudLayout.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::Transform;
+
+namespace {
+
+using namespace hud;
+const Color kMuted{0.38f, 0.40f, 0.45f, 1}, kCard{0.90f, 0.91f, 0.93f, 1};
+const Color kTabOff{0.55f, 0.58f, 0.64f, 0.95f}, kSide{0.86f, 0.88f, 0.91f, 1};
+
+const glm::vec2 kPanelSize{1700, 920};
+const glm::vec2 kRowSize{370, 160};
+
+// The registered click, or a fresh one where the app registered none (tests).
+std::shared_ptr<engine::AudioClip> ClickClip() {
+    auto clip = engine::Resources::Load<engine::AudioClip>(engine::kClickClip);
+    return clip ? clip : engine::MakeClickClip();
+}
+
+// A low buzz for a refused purchase.
+std::shared_ptr<engine::AudioClip> DeniedClip() {
+    static const auto clip = engine::AudioClip::FromGenerator("Denied", 0.28f, [](double t) {
+        const double env = std::exp(-t * 9.0);
+        return static_cast<float>(0.35 * env * (std::sin(2 * 3.14159265 * 140 * t) > 0 ? 1.0 : -1.0));
+    });
+    return clip;
+}
+
+// The caption over the instant-delivery buttons tells the energy there is to spend.
+class EnergyCaption : public engine::Behaviour {
+public:
+    Ref<engine::Text> text;
+    void Update() override {
+        if (text && UIManager::instance)
+            text->text = "Next box now - you have " + std::to_string(UIManager::instance->totalEnergy) + " energy";
+    }
+};
+
+void SmallLabel(engine::Button* button, float fontSize) {
+    if (engine::Transform* label = button->transform().GetChild(0))
+        if (auto* t = label->gameObject().GetComponent<engine::Text>()) t->fontSize = fontSize;
+}
+
+engine::Image* Picture(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                       const engine::TextureRef& sprite) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Place(anchor, pos, size);
+    auto* img = obj->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    return img;
+}
+
+// One order row: the row object carries the BuyButton and stays hidden while its
+// licence is not owned; its first child holds the visuals, which the grid pages.
+GameObject* BuildOrderRow(Transform* grid, const ProductLIst& catalog, const std::string& product) {
+    GameObject* row = GameObject::Create("OrderRow_" + product, grid);
+    row->AddComponent<engine::RectTransform>()->Place({0, 1}, {0, 0}, kRowSize, {0, 1});
+    GameObject* card = Panel("Card", &row->transform(), {0.5f, 0.5f}, {0, 0}, kRowSize, kCard);
+    card->GetComponent<engine::RectTransform>()->Stretch();
+    Transform* c = &card->transform();
+    Picture("Icon_" + product, c, {0, 0.5f}, {76, 0}, {110, 110}, catalog.GetProductSprite(product));
+    engine::Text* name = Label("Name_" + product, c, {0, 1}, {252, -30}, {212, 44}, product, 31, TextAnchor::MiddleLeft);
+    name->bold = true;
+    name->color = kInk;
+    Label("Price_" + product, c, {0, 1}, {252, -64}, {212, 34}, MoneyText(catalog.GetProductOriginalPrice(product)), 29,
+          TextAnchor::MiddleLeft)
+        ->color = kMuted;
+    auto* buy = row->AddComponent<BuyButton>();
+    buy->product = catalog.GetProductPrefab(product);
+    buy->minusButton = TextButton("Minus_" + product, c, {0, 0}, {182, 44}, {84, 66}, "-", kOrange, nullptr);
+    buy->quantityText = Label("Qty_" + product, c, {0, 0}, {252, 44}, {56, 66}, "0", 36);
+    buy->quantityText->bold = true;
+    buy->quantityText->color = kInk;
+    buy->plusButton = TextButton("Plus_" + product, c, {0, 0}, {322, 44}, {84, 66}, "+", kBlue, nullptr);
+    return row;
+}
+
+void BuildCart(Transform* panel, CartManager& cart) {
+    GameObject* side = Panel("CartBox", panel, {1, 1}, {0, 0}, {470, 770}, kSide);
+    side->GetComponent<engine::RectTransform>()->Place({1, 1}, {-30, -125}, {470, 770}, {1, 1});
+    Transform* s = &side->transform();
+    engine::Text* title = Label("CartTitle", s, {0.5f, 1}, {0, -45}, {430, 60}, "Your order", 40);
+    title->bold = true;
+    title->color = kInk;
+    cart.cartDetailsText = Label("CartDetails", s, {0.5f, 1}, {0, -250}, {410, 300}, "", 32, TextAnchor::UpperLeft);
+    cart.cartDetailsText->color = kInk;
+    Label("CartTotalCaption", s, {0.5f, 1}, {-110, -435}, {200, 60}, "Total", 36, TextAnchor::MiddleLeft)->color = kMuted;
+    cart.totalPriceText = Label("CartTotal", s, {0.5f, 1}, {100, -435}, {220, 60}, "$0", 44, TextAnchor::MiddleRight);
+    cart.totalPriceText->bold = true;
+    cart.totalPriceText->color = kInk;
+    cart.buyButton = TextButton("BuyButton", s, {0.5f, 1}, {0, -530}, {420, 110}, "BUY", kGreen, nullptr);
+
+    // Only while a delivery runs: the next box at once, for energy or for a rewarded ad.
+    GameObject* instant = Panel("InstantDelivery", s, {0.5f, 0}, {0, 95}, {440, 180}, {0, 0, 0, 0});
+    instant->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* caption =
+        Label("InstantCaption", &instant->transform(), {0.5f, 1}, {0, -28}, {430, 50}, "Next box now", 28);
+    caption->color = kInk;
+    instant->AddComponent<EnergyCaption>()->text = caption;
+    cart.instantSpawnButton = TextButton("InstantDeliveryButton", &instant->transform(), {0.5f, 0}, {-108, 60}, {205, 100},
+                                         "6 ENERGY", kOrange, nullptr);
+    SmallLabel(cart.instantSpawnButton.get(), 32);
+    SmallLabel(TextButton("WatchAdDeliveryButton", &instant->transform(), {0.5f, 0}, {108, 60}, {205, 100}, "WATCH AD",
+                          kBlue, [] {
+                              if (UIManager::instance) UIManager::instance->RewardInstantSpawn();
+                          }),
+               32);
+    instant->SetActive(false);
+    cart.aDEnergyBtns = instant;
+}
+
+License BuildLicenceCard(Transform* page, int number, const content::LicenceDefinition& def, int firstItem,
+                         const ProductLIst& catalog) {
+    const std::string n = std::to_string(number);
+    GameObject* card = Panel("LicenseCard" + n, page, {0, 1}, {0, 0}, {1140, 165}, kCard);
+    card->GetComponent<engine::RectTransform>()->Place({0, 1}, {0, -static_cast<float>(number - 1) * 180.f}, {1140, 165},
+                                                       {0, 1});
+    Transform* c = &card->transform();
+    engine::Text* name = Label("LicenseName" + n, c, {0, 1}, {255, -48}, {470, 56}, def.name, 40, TextAnchor::MiddleLeft);
+    name->bold = true;
+    name->color = kInk;
+    std::string products;
+    for (const std::string& p : def.products) products += (products.empty() ? "" : ", ") + p;
+    Label("LicenseProducts" + n, c, {0, 1}, {255, -110}, {470, 60}, products, 25, TextAnchor::MiddleLeft)->color = kMuted;
+    for (std::size_t i = 0; i < def.products.size() && i < 4; ++i)
+        Picture("LicenseIcon" + n + "_" + std::to_string(i), c, {0, 0.5f}, {560.f + 64.f * static_cast<float>(i), 0},
+                {56, 56}, catalog.GetProductSprite(def.products[i]));
+
+    License l;
+    GameObject* level = &Label("LicenseLevel" + n, c, {1, 1}, {-180, -30}, {320, 44},
+                               "Needs level " + std::to_string(def.requiredShopLevel), 28)->gameObject();
+    level->GetComponent<engine::Text>()->color = kMuted;
+    l.UnlockAtLvlTxt = level;
+    l.licenseButton = TextButton("LicenseButton" + n, c, {1, 0}, {-180, 58}, {300, 88},
+                                 "BUY " + MoneyText(static_cast<float>(def.cost)), kGreen, nullptr);
+    GameObject* owned = Panel("LicenseOwned" + n, c, {1, 0}, {-180, 58}, {300, 88}, {0.16f, 0.55f, 0.30f, 1});
+    Label("Label", &owned->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88}, "OWNED", 38)->color = {1, 1, 1, 1};
+    owned->SetActive(false);
+    l.ownedImage = owned;
+    l.unlockStartIndex = firstItem;
+    l.unlockCount = static_cast<int>(def.products.size());
+    l.cost = def.cost;
+    l.requiredShopLevel = def.requiredShopLevel;
+    return l;
+}
+
+}  // namespace
+
+void BuildShopScreen(engine::Runtime& rt, GameManager& gm, GameObject& panelShop) {
+    if (!gm.productList) {
+        engine::Debug::LogError("The shop screen needs the catalog; it stays empty.");
+        return;
+    }
+    const ProductLIst& catalog = *gm.productList;
+    // Full height below the money and level readouts, so the wallet shows while ordering.
+    if (auto* rect = panelShop.GetComponent<engine::RectTransform>()) {
+        rect->sizeDelta = kPanelSize;
+        rect->anchoredPosition = {0, -50};
+    }
+    Transform* p = &panelShop.transform();
+
+    // The cart and the licence page live on objects of their own, always active, so
+    // a delivery keeps running with the screen closed.
+    GameObject* cartObj = rt.CreateObject("CartManager");
+    auto* cart = cartObj->AddComponent<CartManager>();
+    auto* click = cartObj->AddComponent<engine::AudioSource>();
+    click->playOnAwake = false;
+    cart->audioSource = click;
+    cart->audioClip = ClickClip();
+
+    GameObject* unlockerObj = rt.CreateObject("ItemUnlocker");
+    auto* unlocker = unlockerObj->AddComponent<ItemUnlocker>();
+    auto* denied = unlockerObj->AddComponent<engine::AudioSource>();
+    denied->playOnAwake = false;
+    unlocker->audioSource = denied;
+    unlocker->audioClip = DeniedClip();
+
+    // Order rows: the starter products, then each licence's products in page order.
+    GameObject* products = GameObject::Create("ProductsPage", p);
+    products->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -125}, {1140, 770}, {0, 1});
+    GameObject* gridObj = GameObject::Create("OrderRows", &products->transform());
+    gridObj->AddComponent<engine::RectTransform>()->Place({0, 1}, {0, 0}, {1140, 680}, {0, 1});
+    auto* grid = gridObj->AddComponent<PagedGrid>();
+    grid->cell = kRowSize;
+    grid->spacing = {15, 12};
+    for (const std::string& name : content::StarterProducts()) BuildOrderRow(&gridObj->transform(), catalog, name);
+    std::vector<int> firstItems;
+    for (const content::LicenceDefinition& def : content::Licences()) {
+        firstItems.push_back(static_cast<int>(unlocker->items.size()));
+        for (const std::string& name : def.products) {
+            GameObject* row = BuildOrderRow(&gridObj->transform(), catalog, name);
+            row->SetActive(false);
+            unlocker->items.emplace_back(row);
+        }
+    }
+    Ref<PagedGrid> g = grid;
+    grid->previous = TextButton("PreviousPageButton", &products->transform(), {0, 0}, {70, 40}, {140, 80}, "<", kBlue,
+                                [g] { if (g) g->Turn(-1); });
+    grid->next = TextButton("NextPageButton", &products->transform(), {1, 0}, {-70, 40}, {140, 80}, ">", kBlue,
+                            [g] { if (g) g->Turn(1); });
+    grid->pageText = Label("PageText", &products->transform(), {0.5f, 0}, {0, 40}, {300, 80}, "1 / 1", 36);
+    grid->pageText->color = kInk;
+
+    GameObject* licences = GameObject::Create("LicensesPage", p);
+    licences->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -125}, {1140, 770}, {0, 1});
+    for (std::size_t i = 0; i < content::Licences().size(); ++i)
+        unlocker->licenses.push_back(BuildLicenceCard(&licences->transform(), static_cast<int>(i) + 1,
+                                                      content::Licences()[i], firstItems[i], catalog));
+    licences->SetActive(false);
+
+    BuildCart(p, *cart);
+
+    // Tabs: order rows or licences; the cart stays beside both.
+    Ref<GameObject> productsRef = products, licencesRef = licences;
+    engine::Text* title = nullptr;
+    for (Transform* child : p->children())
+        if (child->gameObject().name == "ShopTitle") title = child->gameObject().GetComponent<engine::Text>();
+    Ref<engine::Text> titleRef = title;
+    engine::Button *productsTab = nullptr, *licencesTab = nullptr;
+    auto show = [productsRef, licencesRef, titleRef](bool licencePage, engine::Button* on, engine::Button* off) {
+        if (productsRef) productsRef->SetActive(!licencePage);
+        if (licencesRef) licencesRef->SetActive(licencePage);
+        if (titleRef) titleRef->text = licencePage ? "Licences" : "Order Stock";
+        if (on) on->GetComponent<engine::Image>()->color = kBlue;
+        if (off) off->GetComponent<engine::Image>()->color = kTabOff;
+    };
+    productsTab = TextButton("ProductsTabButton", p, {0, 1}, {175, -62}, {290, 84}, "PRODUCTS", kBlue, nullptr);
+    licencesTab = TextButton("LicensesTabButton", p, {0, 1}, {480, -62}, {290, 84}, "LICENCES", kTabOff, nullptr);
+    Ref<engine::Button> pt = productsTab, lt = licencesTab;
+    productsTab->AddListener([show, pt, lt] { show(false, pt.get(), lt.get()); });
+    licencesTab->AddListener([show, pt, lt] { show(true, lt.get(), pt.get()); });
+}
+
+}  // namespace scenes
