@@ -20,6 +20,8 @@ const char* CommandLineUsage() {
            "  --headless          run without a window (the default where there is no display)\n"
            "  --script FILE       play a scenario script and report its checks (headless unless --window)\n"
            "  --dump-state        print the game's state as JSON when the run ends\n"
+           "  --autoplay          headless: a scripted player stocks a shelf, opens the shop and serves\n"
+           "                      customers (the default for a headless run of the shop)\n"
            "  --window            open the window even where no display is named\n"
            "  --fullscreen        start full screen (F11 switches in the window)\n"
            "  --screenshot FILE   window: write a PNG of frame N (see --frames, default 30), then quit\n"
@@ -47,6 +49,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         std::string_view v;
         if (arg == "--headless") cl.headless = true;
         else if (arg == "--dump-state") cl.dumpState = true;
+        else if (arg == "--autoplay") cl.autoplay = true;
         else if (arg == "--script") {
             if (value(v)) cl.script = v;
         } else if (arg == "--window") cl.window = true;

@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<long> frames;     // or in frames
     std::string script;           // headless: a scenario script to play
     bool dumpState = false;       // print the state JSON when the run ends
+    bool autoplay = false;        // headless: a scripted player plays the shop
     bool listScenes = false;
     std::vector<std::string> errors;
 };

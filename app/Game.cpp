@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/Autoplay.h"
 #include "app/Scenario.h"
 #include "app/StateDump.h"
 #include "engine/Format.h"
 #include "engine/GeneratedClips.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -20,6 +22,8 @@ void OnStopSignal(int) { stopRequested = true; }
 
 // Headless runs stop here when no length was asked for.
 constexpr double kDefaultHeadlessSeconds = 60.0;
+// The scripted player's default run: the shop's working day, 8:00 to 21:00.
+constexpr double kAutoplaySeconds = 13 * 24.0;
 
 }  // namespace
 
@@ -69,6 +73,10 @@ int Game::RunHeadless() {
     int code = 0;
     if (!options_.script.empty()) {
         code = RunScript({});
+    } else if (options_.autoplay || (!options_.frames && rt.activeScene().name == scenes::kGameplayScene)) {
+        // Nobody is at the controls: a scripted player plays the shop, a working day long.
+        engine::Debug::Log("Autoplay: a scripted player runs the shop");
+        code = Autoplay(rt, options_.seconds.value_or(kAutoplaySeconds)) ? 0 : 1;
     } else if (options_.frames) {
         for (long i = 0; i < *options_.frames && keepGoing(); ++i) rt.Step();
     } else {

@@ -84,6 +84,14 @@ TEST_F(ExecutableTest, HeadlessRunPlaysTheSceneForItsLengthAndKeepsItsDataWhereA
     EXPECT_TRUE(std::filesystem::exists(dir / "supermarket.log"));
 }
 
+TEST_F(ExecutableTest, AHeadlessRunOfTheShopIsPlayedByTheScriptedPlayer) {
+    const RunResult r = RunGame("--headless --scene Gameplay --seconds 150 --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[info] Autoplay: a scripted player runs the shop"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[info] Total customers served: 1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[info] Headless run ended after 9000 frames, 150.00 s"), std::string::npos) << r.output;
+}
+
 TEST_F(ExecutableTest, SameSeedPlaysTheSameRun) {
     const std::string args = "--headless --scene Sandbox --seconds 31 --data-dir " + dir.string();
     const RunResult a = RunGame(args + " --seed 3");
