@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "core/GameManager.h"
 #include "core/Pref.h"
+#include "engine/Log.h"
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 
@@ -42,6 +44,7 @@ bool Autoplay(engine::Runtime& rt, double seconds) {
     // starts the same way, or the first customer paying cash could not get change.
     Prefs::Pref::InisializePrefFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
     ScenarioRunner runner(rt);
+    runner.reportSummary = false;
     const double start = rt.time().realtimeSinceStartup;
     bool ok = runner.RunText(kFirstMorning, "autoplay");
     // Then the till: serve whoever comes, and wait a little when nobody does. A customer
@@ -52,5 +55,7 @@ bool Autoplay(engine::Runtime& rt, double seconds) {
         runner.RunText("wait " + wait + "\nserve all " + engine::Format::General(static_cast<float>(left)) + "\n",
                        "autoplay");
     }
+    if (GameManager* gm = GameManager::instance)
+        engine::Debug::Log("Autoplay: " + std::to_string(gm->customersServedCount) + " customers served");
     return ok;
 }

@@ -128,7 +128,8 @@ bool ScenarioRunner::RunText(const std::string& text, const std::string& sourceN
         ok = RunLine(words) && ok;
         if (rt_.app().quitRequested) break;
     }
-    std::fprintf(stderr, "Scenario %s: %d checks passed, %zu failed\n", source_.c_str(), passed_, failures_.size());
+    if (reportSummary)
+        std::fprintf(stderr, "Scenario %s: %d checks passed, %zu failed\n", source_.c_str(), passed_, failures_.size());
     return ok && failures_.empty();
 }
 

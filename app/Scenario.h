@@ -28,6 +28,8 @@ public:
     bool RunFile(const std::string& path);
     bool RunText(const std::string& text, const std::string& sourceName = "script");
 
+    bool reportSummary = true;  // print "Scenario NAME: N checks passed, M failed" after a run
+
     int checksPassed() const { return passed_; }
     const std::vector<std::string>& failures() const { return failures_; }
 

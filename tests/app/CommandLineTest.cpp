@@ -89,6 +89,7 @@ TEST_F(ExecutableTest, AHeadlessRunOfTheShopIsPlayedByTheScriptedPlayer) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("[info] Autoplay: a scripted player runs the shop"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("[info] Total customers served: 1"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Scenario autoplay"), std::string::npos) << "the player's steps report no summaries";
     // The player finishes the customer at the till, so the run may go a little over.
     EXPECT_NE(r.output.find("[info] Headless run ended after"), std::string::npos) << r.output;
 }
