@@ -209,7 +209,7 @@ void GameManager::SetTotal(float price) {
 
 namespace {
 
-float Cents(float v) { return static_cast<float>(engine::Format::RoundToCents(v)); }
+float Cents(float v) { return engine::Format::RoundToCentsF(v); }
 
 NpcCustomer* Served(GameManager& gm) {
     InteractableObjects* desk = gm.cashierInteractableScript.get();

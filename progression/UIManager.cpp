@@ -197,7 +197,7 @@ std::string UIManager::GetCashierTotal() const {
 std::optional<float> UIManager::GetCardTotalFloat() const {
     const auto typed = engine::Format::ParseDouble(GetCardTotal());
     if (!typed || !std::isfinite(*typed)) return std::nullopt;
-    return static_cast<float>(engine::Format::RoundToCents(static_cast<float>(*typed)));
+    return engine::Format::RoundToCentsF(static_cast<float>(*typed));
 }
 
 void UIManager::GiveColor(float change, float give) {
