@@ -64,7 +64,8 @@ void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     TextButton("ResetChangeButton", p, {0.5f, 0}, {-180, 80}, {300, 100}, "RESET", kOrange, [&gm] { gm.ResetChange(); });
     TextButton("ConfirmChangeButton", p, {0.5f, 0}, {180, 80}, {300, 100}, "GIVE CHANGE", kGreen,
                [&gm] { gm.ConfermChange(); });
-    ui.askCardButton = &TextButton("AskCardButton", p, {0, 1}, {-170, -130}, {300, 110}, "ASK FOR CARD", kBlue,
+    // Beside the panel, by the counter, level with GIVE CHANGE.
+    ui.askCardButton = &TextButton("AskCardButton", p, {0, 0}, {-190, 80}, {340, 100}, "ASK FOR CARD", kBlue,
                                    [&gm] { gm.AskForCard(); })->gameObject();
     ui.askCardButton->SetActive(false);  // shown while the till cannot give the change
     panel->SetActive(false);
