@@ -332,6 +332,8 @@ void UIManager::RequestRewardedAd(bool& flag, const std::string& event) {
     if (AdController::instance) {
         AdController::instance->ShowAd(AdType::REWARDED);
         AdController::instance->ShowRewardedAdWithOrWithoutConfirmatation(false);
+    } else {
+        Toast::Show("No reward video can be shown right now");
     }
     SendEvent(event);
 }

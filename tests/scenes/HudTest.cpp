@@ -115,6 +115,7 @@ TEST_F(PricePanelTest, RewardGrantsWithoutAnAdService) {
     engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 5.f);
     ui().WatchRewardedVideoAdForCash();
     EXPECT_TRUE(ui().getRewardVideoCash) << "the request only sets its flag";
+    EXPECT_EQ(ToastShown(), "No reward video can be shown right now");
     ui().ExtraVideoCash();
     EXPECT_FLOAT_EQ(Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT), 15.f);
     EXPECT_FALSE(ui().getRewardVideoCash);
