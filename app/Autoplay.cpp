@@ -40,9 +40,9 @@ interact CashCounter
 }  // namespace
 
 bool Autoplay(engine::Runtime& rt, double seconds) {
-    // The menu seeds a first launch with 40 in the till; a run straight into the shop
-    // starts the same way, or the first customer paying cash could not get change.
-    Prefs::Pref::InisializePrefFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
+    // A first launch starts with money in the till, or the first customer paying cash
+    // could not get change.
+    Prefs::Pref::SeedFirstLaunch();
     ScenarioRunner runner(rt);
     runner.reportSummary = false;
     const double start = rt.time().realtimeSinceStartup;
