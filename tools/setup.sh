@@ -10,6 +10,8 @@ packages=(
   libcurl4-openssl-dev libgles-dev libegl-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # tools/fuzz.sh: clang and its libFuzzer runtime
+  clang libclang-rt-dev
 )
 
 missing=()
