@@ -233,8 +233,9 @@ bool KeyValueStore::Database::CanWrite() {
         return false;
     }
     // Taking the write lock checks what opening does not: the header's write version,
-    // and whether the log and its index can be written.
-    if (!Run(begin)) return false;
+    // and whether the log and its index can be written. Another program holding the
+    // lock for a moment says nothing about that: the next flush tries again.
+    if (!Run(begin)) return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
     Run(rollback);
     return true;
 }

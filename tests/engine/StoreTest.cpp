@@ -371,6 +371,21 @@ TEST_F(StoreTest, FileLockedByAnotherProgramIsLeftUntouched) {
     EXPECT_EQ(Reopen()->GetInt("DaysPlayed"), 9);
 }
 
+// Another program writing at the moment the game starts does not cost the session.
+TEST_F(StoreTest, AWriteLockHeldAtOpenStillSavesOnceReleased) {
+    Reopen()->SetInt("DaysPlayed", 4);
+    auto other = std::make_unique<RawDb>(file);
+    other->Exec("BEGIN IMMEDIATE");
+    auto store = Reopen();
+    EXPECT_EQ(store->Status(), engine::StoreStatus::Saving);
+    EXPECT_EQ(store->GetInt("DaysPlayed"), 4);
+    other.reset();
+    store->SetInt("DaysPlayed", 5);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(Reopen()->GetInt("DaysPlayed"), 5);
+}
+
 TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
     WriteFile(dir.path() / "blocker", "a file where the data folder should be");
     const fs::path blocked = dir.path() / "blocker" / "data" / engine::kStoreFileName;
