@@ -174,14 +174,17 @@ bool KeyValueStore::Database::Connect(const std::string& file, int flags) {
 bool KeyValueStore::Database::OpenReadOnly(const fs::path& file, int openFailure, Map& values) {
     if (Connect(file.string(), SQLITE_OPEN_READONLY) && Load(file, values)) return true;
     // In a folder that cannot be written, even reading needs the log's index, which
-    // cannot be made. With no log beside the file, the file alone holds everything,
+    // cannot be made. With no log or journal beside the file, it alone holds everything,
     // unless another program is writing it: a lock rules this out.
     const int primary = openFailure & 0xff;
     if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_PERM) return false;
-    std::error_code ec;
-    const fs::path log = fs::path(file) += "-wal";
-    const bool noLog = !fs::exists(fs::symlink_status(log, ec)) || (fs::is_regular_file(log, ec) && fs::file_size(log, ec) == 0);
-    if (!noLog) return false;
+    const auto empty = [](const fs::path& companion) {
+        std::error_code ec;
+        return !fs::exists(fs::symlink_status(companion, ec)) ||
+               (fs::is_regular_file(companion, ec) && fs::file_size(companion, ec) == 0);
+    };
+    // A rollback journal left by a crash would hold half a write the file alone lacks.
+    if (!empty(fs::path(file) += "-wal") || !empty(fs::path(file) += "-journal")) return false;
     handle.reset();
     values.clear();
     return Connect(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && Load(file, values);

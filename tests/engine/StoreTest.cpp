@@ -490,15 +490,18 @@ TEST(StoreAccessTest, AGoodSaveThatCannotBeOpenedOrWrittenIsLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        const fs::path file = dir.path() / engine::kStoreFileName;
+        TempDir temp;
+        fs::permissions(temp.path(), fs::perms::all);
+        // Characters a file address would have to escape.
+        const fs::path dir = temp.path() / "my save ?#%";
+        const fs::path file = dir / engine::kStoreFileName;
         {
             auto store = KeyValueStore::Open(file);
             store->SetInt("DaysPlayed", 7);
         }
-        fs::permissions(dir.path(), fs::perms::all);
+        fs::permissions(dir, fs::perms::all);
         fs::permissions(file, fs::perms::all);
-        c.obstruct(dir.path(), file);
+        c.obstruct(dir, file);
         const std::string bytes = ReadFile(file);
 
         const std::string seen = InChildAsPlayer([&] {
@@ -528,7 +531,7 @@ TEST(StoreAccessTest, AGoodSaveThatCannotBeOpenedOrWrittenIsLeftAlone) {
         EXPECT_TRUE(at(4).starts_with(c.logStart + file.string()));
         EXPECT_TRUE(at(4).ends_with("progress will not be saved this session"));
 
-        fs::permissions(dir.path(), fs::perms::all);
+        fs::permissions(dir, fs::perms::all);
         EXPECT_EQ(ReadFile(file), bytes);
         EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
     }
