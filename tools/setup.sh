@@ -5,13 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-dev  # tools/fuzz.sh: clang and its libFuzzer runtime
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcurl4-openssl-dev libgles-dev libegl-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # tools/fuzz.sh: clang and its libFuzzer runtime
-  clang libclang-rt-dev
 )
 
 missing=()
