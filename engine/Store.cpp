@@ -102,6 +102,11 @@ struct KeyValueStore::Database {
     // Writes the given entries in one transaction; on failure nothing is written.
     bool Write(const std::vector<Map::iterator>& changes);
 
+    // A failure that passes by itself: another program holds the file for a moment.
+    bool Transient() const {
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
     // Whether a write transaction can be begun; if not, code and error say why.
     bool CanWrite();
     // The file's contents are not a store this game can read: the only failure that
@@ -238,7 +243,7 @@ bool KeyValueStore::Database::CanWrite() {
     // Taking the write lock checks what opening does not: the header's write version,
     // and whether the log and its index can be written. Another program holding the
     // lock for a moment says nothing about that: the next flush tries again.
-    if (!Run(begin)) return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    if (!Run(begin)) return Transient();
     Run(rollback);
     return true;
 }
@@ -495,10 +500,21 @@ bool KeyValueStore::Flush() {
     if (!db_->Write(pending_)) {
         Debug::LogError("Store: could not save to " + file_.string() + " (" + db_->error +
                         "); will retry at the next save (" + std::to_string(pending_.size()) + " pending)");
+        // A lock passes; a full disk or a file made read-only may not: the game is told
+        // until a later save gets through.
+        if (!db_->Transient()) {
+            status_ = StoreStatus::ReadOnly;
+            reason_ = "the save file cannot be written";
+        }
         return false;
     }
     for (const Map::iterator& it : pending_) it->second.pending = false;
     pending_.clear();
+    if (status_ != StoreStatus::Saving) {
+        Debug::Log("Store: saving to " + file_.string() + " again");
+        status_ = StoreStatus::Saving;
+        reason_.clear();
+    }
     return true;
 }
 

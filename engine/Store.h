@@ -24,7 +24,8 @@ inline constexpr std::string_view kStoreFileName = "prefs.sqlite";
 enum class StoreStatus {
     Saving,       // the file was read and can be written
     MemoryOnly,   // made with InMemory(): nothing is meant to be saved
-    ReadOnly,     // the saved values were read, but the file cannot be written
+    ReadOnly,     // the saved values were read, but the file cannot be written (at the
+                  // start, or since a save failed; a file still open is retried each save)
     Unavailable,  // the file could not be opened or made: the game starts fresh
 };
 

@@ -339,6 +339,7 @@ TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextTry) {
                                                   " (database is locked); will retry at the next save (2 pending)"));
     EXPECT_EQ(store->PendingCount(), 2u);
     EXPECT_EQ(store->GetInt("DaysPlayed"), 2);
+    EXPECT_EQ(store->Status(), engine::StoreStatus::Saving);  // a lock passes: nothing to tell the player
 
     other.reset();
     store->SetInt("ShopLevel", 4);

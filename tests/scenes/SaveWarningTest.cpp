@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,56 @@ TEST_F(UnsavedShopTest, TheHudSaysProgressWillNotBeSaved) {
     EXPECT_TRUE(line->gameObject().activeInHierarchy());
 }
 
-TEST_F(ShopTest, ASavingStoreShowsNoSaveWarning) { EXPECT_EQ(engine::UI::FindText(scenes::kSaveWarningName), nullptr); }
+// Files may grow no further while it lives, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+        rlimit full = old_;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t old_handler_ = SIG_DFL;
+};
+
+// A shop saving to a real file.
+class SavedShopTest : public UnsavedShopTest {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "save-warning-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+        store = engine::KeyValueStore::Open(dir / engine::kStoreFileName);
+        ShopTest::SetUp();
+    }
+};
+
+TEST_F(SavedShopTest, TheLineComesWhileSavesFailAndGoesWhenOneGetsThrough) {
+    const auto shown = [] { return engine::UI::FindText(scenes::kSaveWarningName); };
+    EXPECT_EQ(shown(), nullptr);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    {
+        FullDisk full;
+        engine::PlayerPrefs::SetString("Shelves", std::string(1 << 16, 's'));
+        EXPECT_FALSE(engine::PlayerPrefs::Save());
+    }
+    rt->Step();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->text, "Progress will not be saved: the save file cannot be written");
+    EXPECT_TRUE(engine::PlayerPrefs::Save());
+    rt->Step();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(log.Contains("Store: saving to " + (dir / engine::kStoreFileName).string() + " again"));
+}
 
 }  // namespace
