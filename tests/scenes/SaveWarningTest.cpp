@@ -17,15 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shop started on a store that cannot save: its HUD says so in one line.
-class UnsavedShopTest : public ShopTest {
+// The shop on a store kept in a fresh folder, opened at the path OpenStore() gives.
+class FileShopTest : public ShopTest {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "save-warning-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         dir = pattern;
-        std::ofstream(dir / "blocker") << "a file where the data folder should be";
-        store = engine::KeyValueStore::Open(dir / "blocker" / "data" / engine::kStoreFileName);
+        store = engine::KeyValueStore::Open(StorePath());
         ShopTest::SetUp();
     }
     void TearDown() override {
@@ -33,7 +32,17 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    virtual fs::path StorePath() { return dir / engine::kStoreFileName; }
     fs::path dir;
+};
+
+// The shop started on a store that cannot save: its HUD says so in one line.
+class UnsavedShopTest : public FileShopTest {
+protected:
+    fs::path StorePath() override {
+        std::ofstream(dir / "blocker") << "a file where the data folder should be";
+        return dir / "blocker" / "data" / engine::kStoreFileName;
+    }
 };
 
 TEST_F(UnsavedShopTest, TheHudSaysProgressWillNotBeSaved) {
@@ -66,16 +75,7 @@ private:
 };
 
 // A shop saving to a real file.
-class SavedShopTest : public UnsavedShopTest {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "save-warning-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-        store = engine::KeyValueStore::Open(dir / engine::kStoreFileName);
-        ShopTest::SetUp();
-    }
-};
+using SavedShopTest = FileShopTest;
 
 TEST_F(SavedShopTest, TheLineComesWhileSavesFailAndGoesWhenOneGetsThrough) {
     const auto shown = [] { return engine::UI::FindText(scenes::kSaveWarningName); };
