@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/SavedKeys.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 
@@ -41,5 +42,25 @@ void BM_FlushTenChangedKeys(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_FlushTenChangedKeys);
+
+// Reads as the HUD and the price tags make them every frame, each checked against the
+// game's key table: the wallet (first in the table), a product's price (a pattern,
+// matched after every exact name) and a key the game does not save.
+void BM_CheckedReads(benchmark::State& state) {
+    SavedKeys::InstallRules();
+    auto store = engine::KeyValueStore::InMemory();
+    store->SetFloat("PREF_MONEY_COUNT", 40.f);
+    store->SetFloat("Apple JuicePREF_PICKED_PRICE", 1.25f);
+    store->SetFloat("BenchScratch", 2.f);
+    float sum = 0;
+    for (auto _ : state) {
+        sum += store->GetFloat("PREF_MONEY_COUNT");
+        sum += store->GetFloat("Apple JuicePREF_PICKED_PRICE");
+        sum += store->GetFloat("BenchScratch");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_CheckedReads);
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/StoreRules.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -63,6 +65,22 @@ std::optional<fs::path> SetAside(const fs::path& file, std::error_code& ec) {
     return aside;
 }
 
+// The file as a read-only URI that tells SQLite nothing else changes it.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -78,15 +96,32 @@ struct KeyValueStore::Database {
     // Opens or creates the file and reads every value into `values`. On failure sets
     // code and error and returns false.
     bool Open(const fs::path& file, Map& values);
+    // Only reads the values, changing nothing: for a file that cannot be written.
+    // `openFailure` is the code the writable open failed with.
+    bool OpenReadOnly(const fs::path& file, int openFailure, Map& values);
     // Writes the given entries in one transaction; on failure nothing is written.
     bool Write(const std::vector<Map::iterator>& changes);
 
-    // Failures that say nothing about the file's contents: it must be left alone.
-    bool Transient() const { return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM; }
+    // A failure that passes by itself: another program holds the file for a moment.
+    bool Transient() const {
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+    // Whether a write transaction can be begun; if not, code and error say why.
+    bool CanWrite();
+    // The file's contents are not a store this game can read: the only failure that
+    // sets a file aside. Locks, permissions, missing companions and full disks say
+    // nothing about the contents.
+    bool Unreadable() const {
+        const int primary = code & 0xff;
+        return foreign || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    }
+    bool foreign = false;  // a database, but not of our shape
 
 private:
     bool Fail(int rc) {
-        code = rc;
+        code = handle ? sqlite3_extended_errcode(handle.get()) : rc;
+        if ((code & 0xff) != (rc & 0xff)) code = rc;
         error = handle ? sqlite3_errmsg(handle.get()) : sqlite3_errstr(rc);
         return false;
     }
@@ -112,11 +147,13 @@ private:
                Prepare("BEGIN IMMEDIATE", begin) && Prepare("COMMIT", commit) && Prepare("ROLLBACK", rollback);
     }
     bool Load(const fs::path& file, Map& values);
+    // Opens with the flags and checks every page.
+    bool Connect(const std::string& file, int flags);
 };
 
-bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
+bool KeyValueStore::Database::Connect(const std::string& file, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     handle.reset(raw);  // a failed open still hands back a handle to close
     if (rc != SQLITE_OK) return Fail(rc);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -132,10 +169,35 @@ bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
     if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok") {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one log line
         code = SQLITE_CORRUPT;
+        foreign = true;
         error = "damaged: " + verdict;
         return false;
     }
-    check.reset();
+    return true;
+}
+
+bool KeyValueStore::Database::OpenReadOnly(const fs::path& file, int openFailure, Map& values) {
+    if (Connect(file.string(), SQLITE_OPEN_READONLY) && Load(file, values)) return true;
+    // In a folder that cannot be written, even reading needs the log's index, which
+    // cannot be made. With no log or journal beside the file, it alone holds everything,
+    // unless another program is writing it: a lock rules this out.
+    const int primary = openFailure & 0xff;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_PERM) return false;
+    const auto empty = [](const fs::path& companion) {
+        std::error_code ec;
+        return !fs::exists(fs::symlink_status(companion, ec)) ||
+               (fs::is_regular_file(companion, ec) && fs::file_size(companion, ec) == 0);
+    };
+    // A rollback journal left by a crash would hold half a write the file alone lacks.
+    if (!empty(fs::path(file) += "-wal") || !empty(fs::path(file) += "-journal")) return false;
+    handle.reset();
+    values.clear();
+    return Connect(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && Load(file, values);
+}
+
+bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
+    if (!Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
+    sqlite3* raw = handle.get();
 
     Stmt any_table;
     if (!Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1", any_table)) return false;
@@ -145,7 +207,10 @@ bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
     any_table.reset();
 
     // An existing file must hold our table before anything about it is changed.
-    if (!empty && !PrepareWrites()) return false;
+    if (!empty && !PrepareWrites()) {
+        foreign = (code & 0xff) == SQLITE_ERROR;  // no such table or column
+        return false;
+    }
 
     Stmt journal;
     if (!Prepare("PRAGMA journal_mode = WAL", journal)) return false;
@@ -166,6 +231,20 @@ bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
     }
     if (!Load(file, values)) return false;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
+}
+
+bool KeyValueStore::Database::CanWrite() {
+    if (sqlite3_db_readonly(handle.get(), "main") == 1) {
+        code = SQLITE_READONLY;
+        error = "the file is read-only";
+        return false;
+    }
+    // Taking the write lock checks what opening does not: the header's write version,
+    // and whether the log and its index can be written. Another program holding the
+    // lock for a moment says nothing about that: the next flush tries again.
+    if (!Run(begin)) return Transient();
+    Run(rollback);
     return true;
 }
 
@@ -260,44 +339,73 @@ KeyValueStore& BuiltInStore() {
 }
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file, std::unique_ptr<Database> db, Map values)
-    : file_(std::move(file)), db_(std::move(db)), values_(std::move(values)) {}
+KeyValueStore::KeyValueStore(fs::path file, std::unique_ptr<Database> db, Map values, StoreStatus status,
+                             std::string reason)
+    : file_(std::move(file)),
+      status_(status),
+      reason_(std::move(reason)),
+      db_(std::move(db)),
+      values_(std::move(values)) {}
 
-std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore({}, nullptr, {}));
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return NotSaving(StoreStatus::MemoryOnly, {}); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::NotSaving(StoreStatus status, std::string reason, Map values) {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore({}, nullptr, std::move(values), status, std::move(reason)));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     const std::string name = file.string();
-    auto memory_only = [&](const std::string& what) {
-        Debug::LogError("Store: " + what + "; changes will not be saved this session");
-        return InMemory();
+    auto unavailable = [&](const std::string& what, const char* why) {
+        Debug::LogError("Store: " + what + "; progress will not be saved this session");
+        return NotSaving(StoreStatus::Unavailable, why);
     };
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    if (ec) return memory_only("could not create " + name + " (" + ec.message() + ")");
+    if (ec) return unavailable("could not create " + name + " (" + ec.message() + ")", "the save folder cannot be made");
     const bool existed = fs::exists(fs::symlink_status(file, ec));
 
     auto db = std::make_unique<Database>();
     Map values;
-    auto opened = [&] {
-        return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(db), std::move(values)));
+    auto readOnly = [&](const std::string& why) {
+        Debug::LogError("Store: could not write " + name + " (" + why + "); left it untouched; read " +
+                        std::to_string(values.size()) + " saved values; progress will not be saved this session");
+        // Closing must leave the file exactly as found.
+        if (db->handle) sqlite3_db_config(db->handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.reset();
+        return NotSaving(StoreStatus::ReadOnly, "the save file cannot be written", std::move(values));
+    };
+    auto opened = [&]() -> std::unique_ptr<KeyValueStore> {
+        if (db->CanWrite())
+            return std::unique_ptr<KeyValueStore>(
+                new KeyValueStore(file, std::move(db), std::move(values), StoreStatus::Saving, {}));
+        return readOnly(db->error);
     };
     if (db->Open(file, values)) return opened();
-    if (!existed) return memory_only("could not create " + name + " (" + db->error + ")");
-    if (db->Transient()) return memory_only("could not open " + name + " (" + db->error + "); left it untouched");
+    if (!existed) return unavailable("could not create " + name + " (" + db->error + ")", "the save file cannot be made");
+    if (!db->Unreadable()) {
+        // Not the contents: the saved values may still be read, to play without saving.
+        const std::string why = db->error;
+        const int failure = db->code;
+        db = std::make_unique<Database>();
+        values.clear();
+        if (db->OpenReadOnly(file, failure, values)) return readOnly(why);
+        values.clear();
+        return unavailable("could not open " + name + " (" + why + "); left it untouched",
+                           "the save file cannot be opened");
+    }
 
     const std::string reason = db->error;
     db = std::make_unique<Database>();  // the old connection is closed before the file moves
     values.clear();
     const std::optional<fs::path> aside = SetAside(file, ec);
     if (!aside) {
-        return memory_only("could not read " + name + " (" + reason + ") nor move it aside (" + ec.message() + ")");
+        return unavailable("could not read " + name + " (" + reason + ") nor move it aside (" + ec.message() + ")",
+                           "the save file cannot be read");
     }
     Debug::LogError("Store: could not read " + name + " (" + reason + "); moved it to " + aside->string());
 
     if (db->Open(file, values)) return opened();
-    return memory_only("could not create " + name + " (" + db->error + ")");
+    return unavailable("could not create " + name + " (" + db->error + ")", "the save file cannot be made");
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -306,25 +414,40 @@ KeyValueStore::~KeyValueStore() {
 }
 
 template <class T>
-const T* KeyValueStore::Find(std::string_view key) const {
+T KeyValueStore::Read(std::string_view key, T def) const {
     const auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second.value);
-}
-
-std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) const {
-    const auto* v = Find<std::int32_t>(key);
+    if (it == values_.end()) return def;
+    const Entry& entry = it->second;
+    const KeyRule* rule = store_rules::Find(key);
+    if (!rule) {
+        const auto* v = std::get_if<T>(&entry.value);
+        return v ? *v : def;
+    }
+    const std::optional<std::string> problem = store_rules::Problem(*rule, entry.value);
+    if (!problem) {
+        const auto* v = std::get_if<T>(&entry.value);
+        return v ? *v : def;  // asked for another kind than the key holds
+    }
+    const StoreValue fallback = store_rules::Fallback(*rule, def);
+    if (!entry.warned) {
+        entry.warned = true;  // readers poll every frame: once per value is enough
+        Debug::LogWarning("Store: the saved value of \"" + it->first + "\" is " +
+                          store_rules::Describe(entry.value) + ", " + *problem + "; reading " +
+                          store_rules::Describe(fallback) + " until it is written again");
+    }
+    const auto* v = std::get_if<T>(&fallback);
     return v ? *v : def;
 }
 
-float KeyValueStore::GetFloat(std::string_view key, float def) const {
-    const auto* v = Find<float>(key);
-    return v ? *v : def;
-}
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) const { return Read(key, def); }
+
+float KeyValueStore::GetFloat(std::string_view key, float def) const { return Read(key, def); }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view def) const {
-    const auto* v = Find<std::string>(key);
-    return v ? *v : std::string(def);
+    return Read(key, std::string(def));
 }
+
+void KeyValueStore::SetKeyRules(KeyRuleLookup lookup) { store_rules::Install(lookup); }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -333,6 +456,17 @@ void KeyValueStore::SetFloat(std::string_view key, float value) { Put(key, value
 void KeyValueStore::SetString(std::string_view key, std::string value) { Put(key, std::move(value)); }
 
 void KeyValueStore::Put(std::string_view key, Value value) {
+    if (const KeyRule* rule = store_rules::Find(key)) {
+        const std::string given = store_rules::Describe(value);
+        std::string note;
+        std::optional<Value> admitted = store_rules::Admit(*rule, std::move(value), note);
+        if (!admitted) {
+            Debug::LogWarning("Store: refused to save " + given + " under \"" + std::string(key) + "\": " + note);
+            return;
+        }
+        if (!note.empty()) Debug::LogWarning("Store: " + given + " under \"" + std::string(key) + "\" is " + note);
+        value = std::move(*admitted);
+    }
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Entry{std::move(value)}).first;
@@ -346,6 +480,7 @@ void KeyValueStore::Put(std::string_view key, Value value) {
                                                  : old == value;
         if (same) return;
         old = std::move(value);
+        it->second.warned = false;
     }
     if (!it->second.pending) {
         it->second.pending = true;
@@ -354,14 +489,32 @@ void KeyValueStore::Put(std::string_view key, Value value) {
 }
 
 bool KeyValueStore::Flush() {
+    const bool saves = status_ == StoreStatus::Saving || status_ == StoreStatus::MemoryOnly;
+    if (!db_) {
+        // Nothing to write to: what is pending stays in memory only.
+        for (const Map::iterator& it : pending_) it->second.pending = false;
+        pending_.clear();
+        return saves;
+    }
     if (pending_.empty()) return true;
-    if (db_ && !db_->Write(pending_)) {
+    if (!db_->Write(pending_)) {
         Debug::LogError("Store: could not save to " + file_.string() + " (" + db_->error +
                         "); will retry at the next save (" + std::to_string(pending_.size()) + " pending)");
+        // A lock passes; a full disk or a file made read-only may not: the game is told
+        // until a later save gets through.
+        if (!db_->Transient()) {
+            status_ = StoreStatus::ReadOnly;
+            reason_ = "the save file cannot be written";
+        }
         return false;
     }
     for (const Map::iterator& it : pending_) it->second.pending = false;
     pending_.clear();
+    if (status_ != StoreStatus::Saving) {
+        Debug::Log("Store: saving to " + file_.string() + " again");
+        status_ = StoreStatus::Saving;
+        reason_.clear();
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "player/TutorialManager.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudToast.h"
+#include "scenes/SaveWarning.h"
 #include "scenes/ShopProps.h"
 #include "scenes/ShopScreen.h"
 
@@ -206,6 +207,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     GameObject* clockChip = Panel("ClockChip", hud, {0.5f, 1}, {0, -60}, {220, 84}, kChip);
     ui->clock = Label("ClockText", &clockChip->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "00:00", 46);
     ui->clock->color = {1, 1, 1, 1};
+    BuildSaveWarning(hud);
     // Places for the shop level, filled in by the level readout.
     GameObject* levelChip = Panel("LevelChip", hud, {1, 1}, {-230, -60}, {420, 84}, kChip);
     Label("LevelText", &levelChip->transform(), {0, 0.5f}, {70, 0}, {120, 80}, "1", 44)->color = {1, 1, 1, 1};

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-dev  # tools/fuzz.sh: clang and its libFuzzer runtime
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcurl4-openssl-dev libgles-dev libegl-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, then builds and runs every test twice: a normal
-# build, and one with the address and undefined-behaviour sanitizers.
+# build, and one with the address and undefined-behaviour sanitizers; then a short
+# run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -13,4 +14,5 @@ for flavour in release sanitize; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 done
+./tools/fuzz.sh --ci
 echo "== all tests passed"

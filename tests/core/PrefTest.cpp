@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <variant>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/SavedKeys.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -127,35 +132,6 @@ TEST_F(PrefTest, AFirstLaunchSeedsMoneyAndEnergyOnlyWhereNothingIsSaved) {
     }
 }
 
-TEST_F(PrefTest, AWalletSavedAsSomethingElseIsReportedOnceAndRepaired) {
-    const struct {
-        const char* name;
-        std::function<void()> save;
-        float expected;
-    } cases[] = {
-        {"NaN", [&] { PlayerPrefs::SetFloat(money, std::nanf("")); }, 0.f},
-        {"infinity", [&] { PlayerPrefs::SetFloat(money, INFINITY); }, 0.f},
-        {"a whole number", [&] { PlayerPrefs::SetInt(money, 25); }, 25.f},
-        {"a number in text", [&] { PlayerPrefs::SetString(money, "12.5"); }, 12.5f},
-        {"text", [&] { PlayerPrefs::SetString(money, "lots"); }, 0.f},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        c.save();
-        EXPECT_EQ(Pref::GetPrefsFloat(money), c.expected);
-        EXPECT_EQ(Pref::GetPrefsFloat(money), c.expected);
-        EXPECT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.ContainsFragment("Saved PREF_MONEY_COUNT is not a number of dollars"));
-        EXPECT_EQ(PlayerPrefs::GetFloat(money, -1.f), c.expected) << "saved back as dollars";
-    }
-    engine::LogCapture log;
-    Pref::IncreaseFloatPref(money, std::nanf(""));
-    Pref::DecreaseFloatPref(money, INFINITY);
-    EXPECT_EQ(Pref::GetPrefsFloat(money), 0.f) << "a change that is no amount is ignored";
-    EXPECT_EQ(log.Lines().size(), 2u);
-}
-
 TEST(PrefFileTest, SeededWalletSurvivesARestartAndIsNotFlushedByPref) {
     std::string pattern = (fs::temp_directory_path() / "pref-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -180,5 +156,177 @@ TEST(PrefFileTest, SeededWalletSurvivesARestartAndIsNotFlushedByPref) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+fs::path MakeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pref-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+// A saved file as a bad build, a hand edit or a damaged write could leave it: the
+// values are planted with the key rules off, then read by a game with them on.
+class BadSaveTest : public ::testing::Test {
+protected:
+    using Value = engine::StoreValue;
+    void Plant(const std::vector<std::pair<std::string, Value>>& values) {
+        engine::KeyValueStore::SetKeyRules(nullptr);
+        {
+            auto planter = KeyValueStore::Open(file);
+            for (const auto& [key, value] : values) {
+                if (const auto* i = std::get_if<std::int32_t>(&value)) planter->SetInt(key, *i);
+                else if (const auto* f = std::get_if<float>(&value)) planter->SetFloat(key, *f);
+                else planter->SetString(key, std::get<std::string>(value));
+            }
+        }
+        SavedKeys::InstallRules();
+        store = KeyValueStore::Open(file);
+        PlayerPrefs::SetStore(store.get());
+    }
+    void TearDown() override {
+        SavedKeys::InstallRules();
+        PlayerPrefs::SetStore(nullptr);
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir = MakeTempDir();
+    fs::path file = dir / engine::kStoreFileName;
+    std::unique_ptr<KeyValueStore> store;
+    engine::LogCapture log;
+};
+
+// Each bad value reads as the call's default, once warned with the value as saved,
+// and stays in the file until the game writes the key again.
+TEST_F(BadSaveTest, BadSavedValuesReadAsTheDefaultWithTheOriginalInTheLog) {
+    const struct {
+        const char* key;
+        Value saved;
+        Value def;  // what the caller passes
+        const char* warning;
+    } cases[] = {
+        {"PREF_MONEY_COUNT", kNaN, 0.f, "is NaN, outside -10000000..10000000; reading 0"},
+        {"PREF_MONEY_COUNT", 3.4e38f, 0.f, "is 3.4E+38, outside -10000000..10000000; reading 0"},
+        {"PREF_MONEY_COUNT", -kInf, 0.f, "is -Infinity, outside -10000000..10000000; reading 0"},
+        {"PREF_MONEY_COUNT", std::int32_t{50}, 0.f, "is 50, an int, not a float; reading 0"},
+        {"ShopLevel", kIntMax, std::int32_t{1}, "is 2147483647, outside 1..1000000000; reading 1"},
+        {"ShopLevel", std::int32_t{0}, std::int32_t{0}, "is 0, outside 1..1000000000; reading 1"},  // rule's own
+        {"CustomersServed", kIntMax, std::int32_t{0}, "is 2147483647, outside 0..1000000000; reading 0"},
+        {"DaysPlayed", std::string("3"), std::int32_t{1}, "is \"3\", a string, not an int; reading 1"},
+        {"TotalEnergy", std::int32_t{-5}, std::int32_t{100}, "is -5, outside 0..1000000000; reading 100"},
+        {"SoundVolume", 7.f, 0.5f, "is 7, outside 0..1; reading 0.5"},
+        {"MilkPREF_PICKED_PRICE", -2.5f, 1.25f, "is -2.5, outside 0..1000000; reading 1.25"},
+        {"-41Count", std::int32_t{-3}, std::int32_t{0}, "is -3, outside 0..10000; reading 0"},
+        {"ItemUnlocked_4", std::int32_t{9}, std::int32_t{0}, "is 9, outside 0..1; reading 0"},
+        {"Rack_rotW", kNaN, 0.f, "is NaN, outside -1.001..1.001; reading 0"},
+        {"Shelves", 2.f, std::string(), "is 2, a float, not a string; reading \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.warning);
+        Plant({{c.key, c.saved}});
+        log.Clear();
+        const auto read = [&]() -> Value {
+            if (const auto* i = std::get_if<std::int32_t>(&c.def)) return PlayerPrefs::GetInt(c.key, *i);
+            if (const auto* f = std::get_if<float>(&c.def)) return PlayerPrefs::GetFloat(c.key, *f);
+            return PlayerPrefs::GetString(c.key, std::get<std::string>(c.def));
+        };
+        const Value first = read();
+        const Value second = read();  // a reader polling every frame is warned once
+        EXPECT_TRUE(first == (c.key == std::string("ShopLevel") && std::get<std::int32_t>(c.def) == 0
+                                  ? Value{std::int32_t{1}}
+                                  : c.def));
+        EXPECT_TRUE(first == second);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Store: the saved value of \"" + std::string(c.key) +
+                                                                "\" " + c.warning + " until it is written again"))
+            << (log.Lines().empty() ? "" : log.Lines().front().text);
+        store.reset();
+        PlayerPrefs::SetStore(nullptr);
+        engine::KeyValueStore::SetKeyRules(nullptr);
+        auto raw = KeyValueStore::Open(file);  // the original was not replaced
+        EXPECT_TRUE(raw->HasKey(c.key));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(raw->GetFloat(c.key, 1.f)),
+                  std::bit_cast<std::uint32_t>(std::holds_alternative<float>(c.saved) ? std::get<float>(c.saved) : 1.f));
+        raw.reset();
+        fs::remove(file);
+    }
+}
+
+// A NaN wallet read as it stands would pass any balance check and poison every sum.
+TEST_F(BadSaveTest, ANaNWalletReadsZeroAndEarningsStartFromThere) {
+    Plant({{Pref::PREF_MONEY_COUNT, kNaN}});
+    EXPECT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 0.f);
+    EXPECT_FALSE(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT) >= 5.f);
+    Pref::IncreaseFloatPref(Pref::PREF_MONEY_COUNT, 7.5f);
+    EXPECT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 7.5f);
+    EXPECT_EQ(log.Count("Store: the saved value of \"PREF_MONEY_COUNT\" is NaN, outside -10000000..10000000; "
+                        "reading 0 until it is written again"),
+              1u);
+}
+
+// Writes keep the table's ranges: counters stop at their top, a NaN or a value of the
+// wrong kind never replaces a good one, and the wallet moves only by real amounts.
+TEST_F(PrefTest, WritesPastTheRangeAreHeldAndBadOnesRefused) {
+    engine::LogCapture log;
+    PlayerPrefs::SetInt("CustomersServed", SavedKeys::kCounterMax);
+    PlayerPrefs::SetInt("CustomersServed", PlayerPrefs::GetInt("CustomersServed") + 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CustomersServed"), SavedKeys::kCounterMax);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Store: 1000000001 under \"CustomersServed\" is past 0..1000000000; saved 1000000000"));
+    PlayerPrefs::SetInt("DaysPlayed", kIntMax);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysPlayed"), SavedKeys::kCounterMax);
+
+    PlayerPrefs::SetFloat(money, 12.5f);
+    PlayerPrefs::SetFloat(money, kNaN);
+    PlayerPrefs::SetInt(money, 3);
+    Pref::IncreaseFloatPref(money, kNaN);
+    Pref::DecreaseFloatPref(money, -kInf);
+    EXPECT_EQ(Pref::GetPrefsFloat(money), 12.5f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Store: refused to save NaN under \"PREF_MONEY_COUNT\": it is not a number"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Store: refused to save 3 under \"PREF_MONEY_COUNT\": it is an int, the key holds a float"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Pref: refused to add NaN on \"PREF_MONEY_COUNT\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Pref: refused to subtract -Infinity on \"PREF_MONEY_COUNT\""));
+
+    Pref::IncreaseFloatPref(money, 3.4e38f);
+    EXPECT_EQ(Pref::GetPrefsFloat(money), SavedKeys::kMoneyMax);
+    // Keys the game does not save keep the store's plain behaviour.
+    PlayerPrefs::SetFloat("ScratchKey", kNaN);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("ScratchKey")));
+}
+
+TEST(SavedKeysTest, PatternsFindTheirKeysAndNothingElse) {
+    using engine::ValueKind;
+    const struct {
+        const char* key;
+        std::optional<ValueKind> kind;
+    } cases[] = {
+        {"PREF_MONEY_COUNT", ValueKind::Float},   {"Apple JuicePREF_PICKED_PRICE", ValueKind::Float},
+        {"PREF_PICKED_PRICE", std::nullopt},       {"-1204product", ValueKind::String},
+        {"1204Count", ValueKind::Int},             {"DiscountCount", std::nullopt},
+        {"-Count", std::nullopt},                  {"LicensePurchased_12", ValueKind::Int},
+        {"LicensePurchased_", std::nullopt},       {"ItemUnlocked_x", std::nullopt},
+        {"Fridge (1)_posZ", ValueKind::Float},     {"Fridge (1)_rotW", ValueKind::Float},
+        {"tROASBANNER", ValueKind::String},        {"RATE_KEY", ValueKind::Int},
+        {"Buy_Shelf_first", ValueKind::Int},       {"SomethingElse", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const engine::KeyRule* rule = SavedKeys::RuleOf(c.key);
+        ASSERT_EQ(rule != nullptr, c.kind.has_value());
+        if (rule) {
+            EXPECT_EQ(rule->kind, *c.kind);
+        }
+    }
+    EXPECT_EQ(SavedKeys::PickedPriceKey("Milk"), "MilkPREF_PICKED_PRICE");
+    EXPECT_EQ(SavedKeys::SectionCountKey(-7), "-7Count");
+    EXPECT_EQ(SavedKeys::ShelfPoseKey("Rack", "_posX"), "Rack_posX");
+}
+
 
 }  // namespace

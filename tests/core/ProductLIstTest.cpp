@@ -5,6 +5,7 @@
 
 #include "core/Pref.h"
 #include "core/ProductLIst.h"
+#include "core/SavedKeys.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 
@@ -58,7 +59,9 @@ TEST_F(ProductLIstTest, SellPricesAreKeptToTheCentAndWhatIsNoPriceIsRefused) {
 
     engine::LogCapture log;
     for (float bad : {std::nanf(""), INFINITY, -1.f}) {
+        engine::KeyValueStore::SetKeyRules(nullptr);  // a damaged save, written past the key's rules
         engine::PlayerPrefs::SetFloat(key, bad);
+        SavedKeys::InstallRules();
         EXPECT_EQ(list.GetProductPickedPrice("Apples"), 2.67f) << bad << ": the catalog's price in memory";
     }
     EXPECT_EQ(log.Lines().size(), 3u);

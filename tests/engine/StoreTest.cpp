@@ -339,6 +339,7 @@ TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextTry) {
                                                   " (database is locked); will retry at the next save (2 pending)"));
     EXPECT_EQ(store->PendingCount(), 2u);
     EXPECT_EQ(store->GetInt("DaysPlayed"), 2);
+    EXPECT_EQ(store->Status(), engine::StoreStatus::Saving);  // a lock passes: nothing to tell the player
 
     other.reset();
     store->SetInt("ShopLevel", 4);
@@ -360,14 +361,30 @@ TEST_F(StoreTest, FileLockedByAnotherProgramIsLeftUntouched) {
         other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
         auto store = Reopen();
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Store: could not open " + file.string() +
-                                                      " (database is locked); left it untouched; changes will "
+                                                      " (database is locked); left it untouched; progress will "
                                                       "not be saved this session"));
-        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->Status(), engine::StoreStatus::Unavailable);
+        EXPECT_EQ(store->StatusReason(), "the save file cannot be opened");
         store->SetInt("DaysPlayed", 10);
-        EXPECT_TRUE(store->Flush());
+        EXPECT_FALSE(store->Flush());
     }
     EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
     EXPECT_EQ(Reopen()->GetInt("DaysPlayed"), 9);
+}
+
+// Another program writing at the moment the game starts does not cost the session.
+TEST_F(StoreTest, AWriteLockHeldAtOpenStillSavesOnceReleased) {
+    Reopen()->SetInt("DaysPlayed", 4);
+    auto other = std::make_unique<RawDb>(file);
+    other->Exec("BEGIN IMMEDIATE");
+    auto store = Reopen();
+    EXPECT_EQ(store->Status(), engine::StoreStatus::Saving);
+    EXPECT_EQ(store->GetInt("DaysPlayed"), 4);
+    other.reset();
+    store->SetInt("DaysPlayed", 5);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(Reopen()->GetInt("DaysPlayed"), 5);
 }
 
 TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
@@ -378,12 +395,147 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Store: could not create " + blocked.string() + " (" +
                                  std::make_error_code(std::errc::not_a_directory).message() +
-                                 "); changes will not be saved this session"))
+                                 "); progress will not be saved this session"))
         << (log.Lines().empty() ? "no log line" : log.Lines().front().text);
-    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->Status(), engine::StoreStatus::Unavailable);
     store->SetFloat("PREF_MONEY_COUNT", 40.f);
-    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->Flush());
     EXPECT_EQ(store->GetFloat("PREF_MONEY_COUNT"), 40.f);
+}
+
+// Runs `body` in a child process and hands back what it printed. Run as root, the
+// child first becomes an ordinary user, so that file modes bind it as they bind a
+// player. The parent keeps its own privileges to set the scene and clean up.
+std::string InChildAsPlayer(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(fds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(2);
+        const std::string out = body();
+        const bool sent = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return out;
+}
+
+const char* StatusName(engine::StoreStatus status) {
+    switch (status) {
+        case engine::StoreStatus::Saving: return "saving";
+        case engine::StoreStatus::MemoryOnly: return "memory";
+        case engine::StoreStatus::ReadOnly: return "read-only";
+        case engine::StoreStatus::Unavailable: return "unavailable";
+    }
+    return "?";
+}
+
+// A good save whose file, folder or companion files this player may not open or
+// write: nothing is set aside or changed, the log and the status say progress will
+// not be saved, and what could be read is played with.
+TEST(StoreAccessTest, AGoodSaveThatCannotBeOpenedOrWrittenIsLeftAlone) {
+    const auto setHeaderByte = [](const fs::path& f, std::size_t at, char value) {
+        std::string bytes = ReadFile(f);
+        bytes[at] = value;
+        WriteFile(f, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& file)> obstruct;
+        const char* status;
+        int daysRead;  // what the game reads back: 7 when the save could be read, else the default
+        const char* logStart;
+    };
+    const Case cases[] = {
+        {"a folder where the log goes",
+         [](const fs::path&, const fs::path& f) { fs::create_directory(fs::path(f) += "-wal"); }, "unavailable", 0,
+         "Store: could not open "},
+        {"a folder where the log's index goes",
+         [](const fs::path&, const fs::path& f) { fs::create_directory(fs::path(f) += "-shm"); }, "read-only", 7,
+         "Store: could not write "},
+        {"a log with commits the player may not open",
+         [](const fs::path&, const fs::path& f) {
+             WriteFile(fs::path(f) += "-wal", std::string(4096, 'w'));
+             fs::permissions(fs::path(f) += "-wal", fs::perms::none);
+         },
+         "unavailable", 0, "Store: could not open "},
+        {"a log index the player may not open",
+         [](const fs::path&, const fs::path& f) {
+             WriteFile(fs::path(f) += "-shm", "");
+             fs::permissions(fs::path(f) += "-shm", fs::perms::none);
+         },
+         "read-only", 7, "Store: could not write "},
+        {"a read-only file",
+         [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read |
+                                                                         fs::perms::others_read); },
+         "read-only", 7, "Store: could not write "},
+        {"a read-only folder",
+         [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::all & ~(fs::perms::owner_write |
+                                                                                        fs::perms::group_write |
+                                                                                        fs::perms::others_write)); },
+         "read-only", 7, "Store: could not write "},
+        {"a header of a newer writer",
+         [&](const fs::path&, const fs::path& f) { setHeaderByte(f, 18, 3); }, "read-only", 7,
+         "Store: could not write "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        fs::permissions(temp.path(), fs::perms::all);
+        // Characters a file address would have to escape.
+        const fs::path dir = temp.path() / "my save ?#%";
+        const fs::path file = dir / engine::kStoreFileName;
+        {
+            auto store = KeyValueStore::Open(file);
+            store->SetInt("DaysPlayed", 7);
+        }
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(file, fs::perms::all);
+        c.obstruct(dir, file);
+        const std::string bytes = ReadFile(file);
+
+        const std::string seen = InChildAsPlayer([&] {
+            engine::LogCapture log;
+            std::string out;
+            {
+                auto store = KeyValueStore::Open(file);
+                out = std::string(StatusName(store->Status())) + "|" + std::to_string(store->GetInt("DaysPlayed")) +
+                      "|" + store->StatusReason();
+                store->SetInt("DaysPlayed", 8);
+                out += store->Flush() ? "|flushed" : "|not flushed";
+            }
+            const auto lines = log.Lines();
+            out += "|" + (lines.empty() ? std::string("no log") : lines.front().text);
+            return out;
+        });
+        SCOPED_TRACE(seen);
+        const auto at = [&](int n) {
+            std::size_t from = 0;
+            for (int i = 0; i < n; ++i) from = seen.find('|', from) + 1;
+            return seen.substr(from, seen.find('|', from) - from);
+        };
+        EXPECT_EQ(at(0), c.status);
+        EXPECT_EQ(at(1), std::to_string(c.daysRead));
+        EXPECT_FALSE(at(2).empty());
+        EXPECT_EQ(at(3), "not flushed");
+        EXPECT_TRUE(at(4).starts_with(c.logStart + file.string()));
+        EXPECT_TRUE(at(4).ends_with("progress will not be saved this session"));
+
+        fs::permissions(dir, fs::perms::all);
+        EXPECT_EQ(ReadFile(file), bytes);
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
+    }
 }
 
 TEST(PlayerPrefsTest, ForwardsToTheInstalledStoreAndFallsBackWithout) {

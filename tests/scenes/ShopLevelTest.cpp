@@ -93,8 +93,10 @@ TEST_F(ShopLevelTest, OddSavedValuesFallBackToAFreshLevel) {
     RestartWith(0, -4);
     EXPECT_EQ(level().shopLevel, 1);
     EXPECT_EQ(level().customersServed, 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Saved ShopLevel 0 is below 1; using 1"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Saved CustomersServed -4 is negative; using 0"));
+    // The store holds each count at the end of its range as it is written.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Store: 0 under \"ShopLevel\" is past 1..1000000000; saved 1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Store: -4 under \"CustomersServed\" is past 0..1000000000; saved 0"));
     EXPECT_EQ(Fill(), 0.f);
     level().customersForLevelUp = 0;  // a scene without a step levels up every customer
     Serve(1);

@@ -174,7 +174,7 @@ TEST_F(TimeOfDayTest, AnOddSavedDayCountStartsAgainFromDayOne) {
     engine::PlayerPrefs::SetInt("DaysPlayed", -3);
     Start();
     EXPECT_EQ(tod().Get_iAmountOfDaysPlayed(), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Saved DaysPlayed -3 is below 1; using 1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Store: -3 under \"DaysPlayed\" is past 1..1000000000; saved 1"));
 }
 
 }  // namespace
