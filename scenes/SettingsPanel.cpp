@@ -6,6 +6,7 @@
 #include "player/CameraLook.h"
 #include "progression/SceneBits.h"
 #include "progression/SettingsManager.h"
+#include "progression/UIManager.h"
 #include "scenes/HudBuild.h"
 
 namespace scenes {
@@ -90,7 +91,7 @@ void ShowValue(engine::Slider& slider, engine::Text* label, std::string (*format
 
 }  // namespace
 
-GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsManager** out) {
+GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsManager** out, std::function<void()> onClose) {
     // A dimmed screen behind the card keeps taps from reaching what lies under it.
     GameObject* panel = GameObject::Create("SettingsPanel", canvas);
     panel->AddComponent<engine::RectTransform>()->Stretch();
@@ -129,12 +130,28 @@ GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsMana
     else Unavailable(*settings->sensitivitySlider, p, "SensitivitySlider", 5, "Set it in the shop, where you look around");
 
     engine::Ref<HideObject> hider = panel->AddComponent<HideObject>();
-    TextButton("CloseSettingsButton", p, {0.5f, 0}, {0, 70}, {320, 100}, "CLOSE", hud::kBlue, [hider] {
+    TextButton("CloseSettingsButton", p, {0.5f, 0}, {0, 70}, {320, 100}, "CLOSE", hud::kBlue, [hider, onClose] {
         if (hider) hider->Hide();
+        if (onClose) onClose();
     });
     panel->SetActive(false);
     if (out) *out = settings;
     return panel;
+}
+
+void BuildHudSettings(UIManager& ui, CameraLook* look) {
+    Transform* canvas = &ui.transform();
+    engine::Ref<UIManager> hudRef = &ui;
+    engine::Ref<GameObject> panel = BuildSettingsPanel(canvas, look, nullptr, [hudRef] {
+        if (hudRef) hudRef->EnableController();
+    });
+    TextButton("SettingsButton", canvas, {0.5f, 1}, {-240, -60}, {200, 84}, "SETTINGS", hud::kBlue, [hudRef, panel] {
+        if (!hudRef || !panel) return;
+        hudRef->SettingBtnAds();
+        hudRef->DisableController();
+        panel->transform().SetAsLastSibling();  // over whatever the HUD has put up since
+        panel->SetActive(true);
+    });
 }
 
 }  // namespace scenes

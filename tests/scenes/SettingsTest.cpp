@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "player/CameraLook.h"
 #include "progression/SettingsManager.h"
+#include "progression/UIManager.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -149,6 +150,24 @@ TEST_F(SettingsTest, SensitivityIsLimitedToOneToAHundred) {
     s->cameraLook = nullptr;
     s->SetCameraSensitivity(5.f);
     EXPECT_FLOAT_EQ(look->Sensitivity_X(), 100.f) << "without a look control nothing happens";
+}
+
+TEST_F(SettingsTest, TheShopsSettingsButtonOpensThePanelAndTheSliderSteersTheLook) {
+    Start("Gameplay");
+    auto* look = rt->FindObjectOfType<CameraLook>();
+    ASSERT_TRUE(engine::UI::ClickButton("WelcomeStartButton"));
+    ASSERT_TRUE(engine::UI::ClickButton("SettingsButton"));
+    EXPECT_TRUE(rt->Find("SettingsPanel")->activeSelf());
+    EXPECT_FALSE(UIManager::instance->_joyStick->activeSelf()) << "no walking while the panel is open";
+    EXPECT_FALSE(look->enabled());
+    EXPECT_TRUE(settings().sensitivitySlider->interactable);
+    EXPECT_FLOAT_EQ(settings().sensitivitySlider->value(), 9.f) << "starts at the look's own value";
+    settings().sensitivitySlider->SetValue(20.f);
+    EXPECT_FLOAT_EQ(look->Sensitivity_Y(), 20.f);
+    ASSERT_TRUE(engine::UI::ClickButton("CloseSettingsButton"));
+    EXPECT_EQ(rt->Find("SettingsPanel"), nullptr) << "hidden";
+    EXPECT_TRUE(UIManager::instance->_joyStick->activeSelf());
+    EXPECT_TRUE(look->enabled());
 }
 
 TEST_F(SettingsTest, InTheMenuControlsThatCannotWorkSayWhy) {
