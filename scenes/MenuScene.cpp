@@ -69,14 +69,14 @@ void BuildRewards(Transform* canvas, MenuManager& menu, const Clicker& click) {
 
 void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) {
     Ref<MenuManager> m = &menu;
-    GameObject* panel = Panel("ExitPanel", canvas, {0.5f, 0.5f}, {0, 0}, {820, 420}, kPanel);
-    Label("ExitQuestion", &panel->transform(), {0.5f, 1}, {0, -110}, {760, 90}, "Do you want to quit the game?", 46)->bold =
-        true;
-    TextButton("ExitYesButton", &panel->transform(), {0.5f, 0}, {-190, 90}, {320, 110}, "QUIT", kRed,
+    GameObject* card = ModalCard(canvas, "ExitPanel", {860, 420});
+    Transform* c = &card->transform();
+    Label("ExitQuestion", c, {0.5f, 1}, {0, -110}, {800, 90}, "Do you want to quit the game?", 46)->bold = true;
+    TextButton("ExitYesButton", c, {0.5f, 0}, {-200, 90}, {340, 110}, "QUIT", kRed,
                click.Wrap([m] { if (m) m->ExitGame(); }));
-    TextButton("ExitNoButton", &panel->transform(), {0.5f, 0}, {190, 90}, {320, 110}, "KEEP PLAYING", kGreen,
+    TextButton("ExitNoButton", c, {0.5f, 0}, {200, 90}, {340, 110}, "STAY", kGreen,
                click.Wrap([m] { if (m) m->OnClickNoExit(); }));
-    menu.exitPanel = panel;
+    menu.exitPanel = &c->parent()->gameObject();
 }
 
 }  // namespace
@@ -138,8 +138,8 @@ void BuildMenu(engine::Runtime& rt) {
                click.Wrap([panelRef] { if (panelRef) panelRef->SetActive(true); }));
     TextButton("ExitButton", canvas, {1, 1}, {-130, -70}, {200, 90}, "EXIT", kRed,
                click.Wrap([m] { if (m) m->OnClickExitBtn(); }));
-    BuildExitPanel(canvas, *menu, click);
     settingsPanel->transform().SetAsLastSibling();  // over every button of the menu
+    BuildExitPanel(canvas, *menu, click);
 
     // Covers the menu while it settles, then lifts.
     GameObject* overlay = Panel("MenuLoadingOverlay", canvas, {0.5f, 0.5f}, {0, 0}, {4000, 4000}, {0.10f, 0.16f, 0.26f, 1});

@@ -19,6 +19,13 @@ engine::Transform* ScreenCanvas(engine::Runtime& rt, const std::string& name, co
     return &canvasObj->transform();
 }
 
+engine::GameObject* ModalCard(engine::Transform* canvas, const std::string& name, glm::vec2 size) {
+    engine::GameObject* screen = engine::GameObject::Create(name, canvas);
+    screen->AddComponent<engine::RectTransform>()->Stretch();
+    screen->AddComponent<engine::Image>()->color = {0, 0, 0, 0.55f};
+    return Panel(name + "Card", &screen->transform(), {0.5f, 0.5f}, {0, 0}, size, {0.97f, 0.97f, 0.95f, 1});
+}
+
 ProgressBar BuildProgressBar(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                              glm::vec2 size) {
     engine::GameObject* track = Panel(name, parent, anchor, pos, size, {1, 1, 1, 0.18f});

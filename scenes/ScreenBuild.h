@@ -13,6 +13,10 @@ namespace scenes {
 // A camera tagged MainCamera (nothing 3D to see) and a canvas filled with `background`.
 engine::Transform* ScreenCanvas(engine::Runtime& rt, const std::string& name, const engine::Color& background);
 
+// A dialog: a dimmed screen named `name` that keeps taps from what lies under it, with
+// an opaque card in the middle. Returns the card; its parent is the dimmed screen.
+engine::GameObject* ModalCard(engine::Transform* canvas, const std::string& name, glm::vec2 size);
+
 struct ProgressBar {
     engine::Image* fill;
     engine::Text* text;

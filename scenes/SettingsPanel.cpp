@@ -8,6 +8,7 @@
 #include "progression/SettingsManager.h"
 #include "progression/UIManager.h"
 #include "scenes/HudBuild.h"
+#include "scenes/ScreenBuild.h"
 
 namespace scenes {
 
@@ -92,11 +93,8 @@ void ShowValue(engine::Slider& slider, engine::Text* label, std::string (*format
 }  // namespace
 
 GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsManager** out, std::function<void()> onClose) {
-    // A dimmed screen behind the card keeps taps from reaching what lies under it.
-    GameObject* panel = GameObject::Create("SettingsPanel", canvas);
-    panel->AddComponent<engine::RectTransform>()->Stretch();
-    panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.55f};
-    GameObject* card = Panel("SettingsCard", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1200, 880}, {0.97f, 0.97f, 0.95f, 1});
+    GameObject* card = ModalCard(canvas, "SettingsPanel", {1200, 880});
+    GameObject* panel = &card->transform().parent()->gameObject();
     Transform* p = &card->transform();
     Label("SettingsTitle", p, {0.5f, 1}, {0, -70}, {800, 80}, "Settings", 56)->bold = true;
 

@@ -179,6 +179,9 @@ TEST_F(MenuFlowTest, ExitAsksFirstAndQuitsOnlyOnYes) {
     EXPECT_FALSE(Shown("ExitPanel"));
     ASSERT_TRUE(engine::UI::ClickButton("ExitButton"));
     EXPECT_TRUE(Shown("ExitPanel"));
+    rt->RunFor(1.05);  // the loading overlay has lifted
+    const glm::vec2 rate = engine::UI::ScreenRect(*rt->Find("RateUsButton")).center();
+    EXPECT_EQ(engine::UI::HitTest(rate), rt->Find("ExitPanel")) << "the question keeps taps off the menu";
     ASSERT_TRUE(engine::UI::ClickButton("ExitNoButton"));
     EXPECT_FALSE(Shown("ExitPanel"));
     EXPECT_FALSE(rt->app().quitRequested);
