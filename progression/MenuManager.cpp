@@ -3,6 +3,7 @@
 #include "core/Pref.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Store.h"
@@ -37,6 +38,10 @@ void MenuManager::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
     RegisterInvoke("HideNotice", &MenuManager::HideNotice);
     totalEnergy = PlayerPrefs::GetInt(TotalEnergyKey, totalEnergy);
+    if (totalEnergy < 0) {
+        engine::Debug::LogWarning("Saved TotalEnergy is " + std::to_string(totalEnergy) + "; starting from 0");
+        totalEnergy = 0;
+    }
     Pref::InisializePrefFloat(Pref::PREF_MONEY_COUNT, kStartingMoney);
     SaveEnergy();  // a first launch stores its energy before anything else happens
 }

@@ -108,6 +108,14 @@ TEST_F(MenuFlowTest, ALaterLaunchKeepsTheStoredMoneyAndEnergy) {
     EXPECT_EQ(menu().totalEnergy, 7);
 }
 
+TEST_F(MenuFlowTest, ASavedEnergyBelowZeroStartsFromZero) {
+    PlayerPrefs::SetInt("TotalEnergy", -5);
+    Start("menu");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Saved TotalEnergy is -5; starting from 0"));
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalEnergy"), 0);
+    EXPECT_EQ(Text("MenuEnergyText"), "0");
+}
+
 TEST_F(MenuFlowTest, WithoutAnAdServiceTheRewardButtonsOnlySetTheirFlagsAndSayWhy) {
     Start("menu");
     for (const char* button : {"Reward200CashButton", "Reward10CashButton", "Reward10EnergyButton"})
