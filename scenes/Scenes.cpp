@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "progression/SceneNames.h"
 #include "progression/SettingsManager.h"
+#include "scenes/BallTossScene.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuScene.h"
@@ -18,6 +19,8 @@ void RegisterAll(engine::Runtime& rt) {
     rt.RegisterScene({kLoading, kLoadingIndex, [](engine::Runtime& r) { BuildLoading(r); }, {}});
     rt.RegisterScene({kGameplayScene, kGameplayIndex, [](engine::Runtime& r) { BuildGameplay(r); },
                       {kGameplayOtherSpelling}});
+    rt.RegisterScene({kBallTossScene, kBallTossBuildIndex, [](engine::Runtime& r) { BuildBallToss(r); }, {}});
+    rt.RegisterScene({kBallTossOverScene, kBallTossBuildIndex + 1, [](engine::Runtime& r) { BuildBallTossOver(r); }, {}});
     rt.RegisterScene({kSandboxScene, 9, [](engine::Runtime& r) { BuildSandbox(r); }, {}});
     // Every scene plays at the saved volumes, whether or not it holds a settings panel.
     rt.AddSceneLoadedListener([](const engine::Scene&) { SettingsManager::ApplySavedVolumes(); });
