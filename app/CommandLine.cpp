@@ -25,7 +25,7 @@ const char* CommandLineUsage() {
            "  --window            open the window even where no display is named\n"
            "  --fullscreen        start full screen (F11 switches in the window)\n"
            "  --screenshot FILE   window: write a PNG of frame N (see --frames, default 30), then quit\n"
-           "  --scene NAME        start in this scene (default: the first scene of the build)\n"
+           "  --scene NAME        start in this scene (default: the splash in a window, the shop headless)\n"
            "  --seconds S         stop after S seconds of game clock\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the random source (default 1)\n"

@@ -62,8 +62,10 @@ Game::~Game() {
     if (logFile_) engine::Log::RemoveSink(logFile_.get());
 }
 
-bool Game::Boot() {
-    const std::string scene = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
+bool Game::Boot(bool windowed) {
+    const std::string scene = !options_.scene.empty() ? options_.scene
+                              : windowed              ? scenes::FirstSceneName()
+                                                      : scenes::HeadlessFirstSceneName();
     return runtime_->LoadSceneNow(scene);
 }
 

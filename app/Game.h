@@ -17,8 +17,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Loads the first scene; false when it does not exist.
-    bool Boot();
+    // Loads the first scene (the splash in a window, the shop headless, or --scene);
+    // false when it does not exist.
+    bool Boot(bool windowed = false);
     // Plays headless for the requested length; returns the process exit code.
     int RunHeadless();
     // Plays the --script file through `host` (the window's frames); the exit code.

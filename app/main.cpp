@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
         if (!windowed) std::fprintf(stderr, "supermarket: %s; running headless\n", why.c_str());
     }
-    if (!game.Boot()) return 1;
+    if (!game.Boot(windowed)) return 1;
     int code = 0;
     if (windowed && !cl.script.empty()) {
         code = RunScriptInWindow(game, cl);

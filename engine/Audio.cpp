@@ -28,6 +28,12 @@ std::uint64_t FrameNow() {
 AudioDevice* installed = nullptr;
 std::atomic<float> listenerVolume{1.f};
 std::atomic<bool> listenerPaused{false};
+std::atomic<float> effectsVolume{1.f};
+std::atomic<float> musicVolume{1.f};
+
+std::atomic<float>& GroupVolume(AudioMixerGroup group) {
+    return group == AudioMixerGroup::Music ? musicVolume : effectsVolume;
+}
 
 float ValidRate(int rate, const std::string& clip) {
     if (rate > 0 && rate <= 384000) return static_cast<float>(rate);
@@ -143,6 +149,11 @@ void AudioListener::SetVolume(float v) { listenerVolume = std::isfinite(v) ? std
 bool AudioListener::pause() { return listenerPaused.load(); }
 void AudioListener::SetPause(bool paused) { listenerPaused = paused; }
 
+float AudioMixer::volume(AudioMixerGroup group) { return GroupVolume(group).load(); }
+void AudioMixer::SetVolume(AudioMixerGroup group, float v) {
+    GroupVolume(group) = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
+}
+
 // ---------------------------------------------------------------- sources
 
 namespace {
@@ -157,7 +168,9 @@ float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) :
 
 }  // namespace
 
-float AudioSource::EffectiveVolume(float scale) const { return mute ? 0.f : ClampVolume(volume) * ClampVolume(scale); }
+float AudioSource::EffectiveVolume(float scale) const {
+    return mute ? 0.f : ClampVolume(volume) * ClampVolume(scale) * AudioMixer::volume(outputAudioMixerGroup);
+}
 
 void AudioSource::Play() {
     if (!clip) {
@@ -208,7 +221,7 @@ void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& atPoint, con
     atPoint->pcm();
     VoiceRequest r;
     r.clip = atPoint;
-    r.volume = ClampVolume(vol);
+    r.volume = ClampVolume(vol) * AudioMixer::volume(AudioMixerGroup::Effects);
     r.atPoint = true;
     r.position = position;
     Audio::device().Play(r);

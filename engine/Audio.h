@@ -120,10 +120,20 @@ struct AudioListener {
     static void SetPause(bool paused);
 };
 
+// The two mixer groups every sound goes through: effects and music, each with its own
+// volume over the sources routed to it (the settings' two volume sliders).
+enum class AudioMixerGroup { Effects, Music };
+
+struct AudioMixer {
+    static float volume(AudioMixerGroup group);
+    static void SetVolume(AudioMixerGroup group, float volume);  // clamped to 0..1; NaN reads 1
+};
+
 // Plays clips from an object. Sounds stop when the source is disabled or destroyed.
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;
+    AudioMixerGroup outputAudioMixerGroup = AudioMixerGroup::Effects;
     float volume = 1.f;  // 0..1
     float pitch = 1.f;
     bool loop = false;
@@ -136,7 +146,7 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.f);
     bool isPlaying() const;
 
-    // Plays a clip at a point in the world, with no source of its own.
+    // Plays a clip at a point in the world, with no source of its own, as an effect.
     static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vector3& position, float volume = 1.f);
 
     void OnEnable() override;

@@ -13,6 +13,9 @@ struct DisplayState {
     int width = 1280;
     int height = 720;
     bool neverSleep = false;
+    bool fullScreen = false;
+    std::vector<Resolution> resolutions;
+    std::optional<Resolution> requested;
 };
 
 DisplayState& display() {
@@ -28,6 +31,14 @@ void Screen::SetSize(int w, int h) {
     display().width = w > 0 ? w : 1;
     display().height = h > 0 ? h : 1;
 }
+const std::vector<Resolution>& Screen::resolutions() { return display().resolutions; }
+void Screen::SetResolutions(std::vector<Resolution> list) { display().resolutions = std::move(list); }
+bool Screen::fullScreen() { return display().fullScreen; }
+void Screen::SetResolution(int w, int h, bool fullscreen) {
+    display().requested = Resolution{w > 0 ? w : 1, h > 0 ? h : 1};
+    display().fullScreen = fullscreen;
+}
+std::optional<Resolution> Screen::requestedResolution() { return display().requested; }
 bool Screen::sleepTimeoutNever() { return display().neverSleep; }
 void Screen::SetSleepTimeoutNever(bool never) { display().neverSleep = never; }
 

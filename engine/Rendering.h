@@ -81,11 +81,25 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+struct Resolution {
+    int width = 0, height = 0;
+    friend bool operator==(const Resolution&, const Resolution&) = default;
+};
+
 // Screen size and orientation; the front end keeps it current, headless it is fixed.
 struct Screen {
     static int width();
     static int height();
     static void SetSize(int width, int height);
+    // The full-screen resolutions the display offers, lowest first; empty where the
+    // platform lists none (headless, and the desktop window, which sizes itself).
+    static const std::vector<Resolution>& resolutions();
+    static void SetResolutions(std::vector<Resolution> list);
+    static bool fullScreen();
+    // Asks for a resolution and full-screen state; the last one asked for is kept
+    // for the front end to apply.
+    static void SetResolution(int width, int height, bool fullscreen);
+    static std::optional<Resolution> requestedResolution();
     static bool sleepTimeoutNever();
     static void SetSleepTimeoutNever(bool never);
 };

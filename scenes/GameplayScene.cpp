@@ -30,6 +30,7 @@
 #include "scenes/Build.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/ShopProps.h"
 
 namespace scenes {
@@ -300,6 +301,7 @@ void BuildGameplay(engine::Runtime& rt) {
         ui->cashCounters = desk;
         ui->pcProducts = pc;
         ui->cameraLook = look;
+        BuildHudSettings(*ui, look);
         hands->textfield = rt.Find("GuidePrompt")->GetComponent<engine::Text>();
         hands->tick = rt.Find("GuideTick");
         hands->tick->SetActive(false);

@@ -94,6 +94,14 @@ TEST_F(ExecutableTest, AHeadlessRunOfTheShopIsPlayedByTheScriptedPlayer) {
     EXPECT_NE(r.output.find("[info] Headless run ended after"), std::string::npos) << r.output;
 }
 
+TEST_F(ExecutableTest, AHeadlessRunWithoutASceneStartsInTheShopAndTheBuildListsTheFlow) {
+    const RunResult r = RunGame("--headless --frames 2 --dump-state --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\"scene\": \"Gameplay\""), std::string::npos) << r.output;
+    const RunResult list = RunGame("--list-scenes --data-dir " + dir.string());
+    EXPECT_NE(list.output.find("0 splash\n1 menu\n2 loading\n3 Gameplay\n"), std::string::npos) << list.output;
+}
+
 TEST_F(ExecutableTest, SameSeedPlaysTheSameRun) {
     const std::string args = "--headless --scene Sandbox --seconds 31 --data-dir " + dir.string();
     const RunResult a = RunGame(args + " --seed 3");

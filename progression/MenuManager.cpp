@@ -1,0 +1,165 @@
+#include "progression/MenuManager.h"
+
+#include "core/Pref.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Store.h"
+#include "progression/SceneNames.h"
+#include "progression/UIManager.h"
+#include "services/AdController.h"
+
+using engine::PlayerPrefs;
+using Prefs::Pref;
+
+MenuManager* MenuManager::instance = nullptr;
+
+namespace {
+
+// Analytics go through the ad service; without one nothing is sent.
+void SendEvent(const std::string& text) {
+    if (AdController::instance) AdController::instance->CustomFirebaseEvent(text);
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+}  // namespace
+
+void MenuManager::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+    RegisterInvoke("HideNotice", &MenuManager::HideNotice);
+    totalEnergy = PlayerPrefs::GetInt(TotalEnergyKey, totalEnergy);
+    if (totalEnergy < 0) {
+        engine::Debug::LogWarning("Saved TotalEnergy is " + std::to_string(totalEnergy) + "; starting from 0");
+        totalEnergy = 0;
+    }
+    Pref::InisializePrefFloat(Pref::PREF_MONEY_COUNT, kStartingMoney);
+    SaveEnergy();  // a first launch stores its energy before anything else happens
+}
+
+void MenuManager::Start() {
+    if (instance != this) return;
+    UpdateMoneyText();
+    UpdateEnergyText();
+    // No ad service: the reward buttons are greyed, and a tap says why.
+    const bool ads = RewardedAdsAvailable();
+    for (const auto& b : rewardButtons)
+        if (auto* img = b ? b->GetComponent<engine::Image>() : nullptr; img && !ads)
+            img->color = {0.55f, 0.56f, 0.58f, 0.95f};
+    SetShown(exitPanel, false);
+    if (noticeText) noticeText->gameObject().SetActive(false);
+}
+
+void MenuManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool MenuManager::RewardedAdsAvailable() { return AdController::instance != nullptr; }
+
+void MenuManager::StartGame() {
+    if (AdController::RemoteBool("Play_Btn_Ad_Active") && AdController::instance)
+        AdController::instance->ShowAd(AdType::INTERSTITIAL);
+    SendEvent("Play_Game_Clicked");
+    engine::SceneManager::LoadScene(SceneNames::kLoadingIndex);
+}
+
+void MenuManager::RequestRewardedAd(bool& flag, const std::string& event) {
+    flag = true;
+    if (AdController::instance) {
+        AdController::instance->ShowAd(AdType::REWARDED);
+        AdController::instance->ShowRewardedAdWithOrWithoutConfirmatation(false);
+    } else {
+        ShowNotice(rewardUnavailableText);
+    }
+    SendEvent(event);
+}
+
+void MenuManager::RewardADScenario() { RequestRewardedAd(getReward, "Reward_Ad_200_Cash_MainMenu_Clicked"); }
+void MenuManager::Reward10Coin() { RequestRewardedAd(getRewardTenCoin, "Reward_Ad_10_Cash_MainMenu_Clicked"); }
+void MenuManager::Reward10Energy() { RequestRewardedAd(getRewardTenEnergy, "Reward_Ad_10_Energy_MainMenu_Clicked"); }
+
+void MenuManager::GetRewardValue() {
+    PurchaseCash(200);
+    getReward = false;
+}
+
+void MenuManager::GetRewardTenCash() {
+    PurchaseCash(10);
+    getRewardTenCoin = false;
+}
+
+void MenuManager::ExtraVideoEnergy() {
+    PurchaseEnergy(10);
+    getRewardTenEnergy = false;
+}
+
+void MenuManager::PurchaseCash(float amount) {
+    Pref::IncreaseFloatPref(Pref::PREF_MONEY_COUNT, amount);
+    UpdateMoneyText();
+    SendEvent(engine::Format::General(amount) + "_Cash_MainMenu_IAP_Clicked");
+}
+
+void MenuManager::PurchaseEnergy(int amount) {
+    totalEnergy += amount;
+    SaveEnergy();
+    SendEvent(std::to_string(amount) + "_Energy_MainMenu_IAP_Clicked");
+}
+
+void MenuManager::UpdateMoneyText() {
+    if (canvasTextMoney) canvasTextMoney->text = MoneyText(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT));
+}
+
+void MenuManager::UpdateEnergyText() {
+    if (canvasTextEnergy) canvasTextEnergy->text = std::to_string(totalEnergy);
+}
+
+void MenuManager::SaveEnergy() {
+    PlayerPrefs::SetInt(TotalEnergyKey, totalEnergy);
+    PlayerPrefs::Save();
+    UpdateEnergyText();
+}
+
+void MenuManager::RateUs() {
+    engine::Application::OpenURL(appStoreUrl);
+    SendEvent("Rateus_MainMenu_Clicked");
+}
+
+void MenuManager::MoreGames() {
+    engine::Application::OpenURL(developerPageUrl);
+    SendEvent("MoreGames_MainMenu_Clicked");
+}
+
+void MenuManager::PrivacyPolicy() {
+    engine::Application::OpenURL(privacyPolicyUrl);
+    SendEvent("PrivacyPolicy_MainMenu_Clicked");
+}
+
+void MenuManager::OnClickExitBtn() {
+    SendEvent("Exit_Button_Clicked");
+    SetShown(exitPanel, true);
+}
+
+void MenuManager::OnClickNoExit() { SetShown(exitPanel, false); }
+
+void MenuManager::ExitGame() { engine::Application::Quit(); }
+
+void MenuManager::ShowNotice(const std::string& text) {
+    if (!noticeText || text.empty()) return;
+    noticeText->text = text;
+    noticeText->gameObject().SetActive(true);
+    CancelInvoke("HideNotice");
+    Invoke("HideNotice", noticeSeconds);
+}
+
+void MenuManager::HideNotice() {
+    if (noticeText) noticeText->gameObject().SetActive(false);
+}

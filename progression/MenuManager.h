@@ -1,0 +1,64 @@
+// The main menu: the player's money and energy, Play, the rewarded-ad buttons, the
+// links out (rate us, more games, privacy policy) and Exit with its confirmation.
+// It seeds the first launch's money and energy, and lives from the first menu to the
+// end of the app run (a second copy destroys itself).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/UI.h"
+
+class MenuManager : public engine::Behaviour {
+public:
+    static MenuManager* instance;
+    static inline const std::string TotalEnergyKey = "TotalEnergy";
+    static constexpr int kStartingEnergy = 100;   // a first launch's energy
+    static constexpr float kStartingMoney = 40.f; // and its money
+
+    engine::Ref<engine::GameObject> exitPanel;    // the quit confirmation
+    engine::Ref<engine::Text> canvasTextMoney;
+    engine::Ref<engine::Text> canvasTextEnergy;
+    int totalEnergy = kStartingEnergy;
+    bool getReward = false, getRewardTenCoin = false, getRewardTenEnergy = false;
+
+    // From the scene's content: where the links go, and what the reward buttons say
+    // while no rewarded ad can play.
+    std::string appStoreUrl, developerPageUrl, privacyPolicyUrl;
+    std::vector<engine::Ref<engine::Button>> rewardButtons;
+    engine::Ref<engine::Text> noticeText;
+    std::string rewardUnavailableText;
+    float noticeSeconds = 3.f;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartGame();
+    void RewardADScenario();
+    void Reward10Coin();
+    void Reward10Energy();
+    void GetRewardValue();
+    void GetRewardTenCash();
+    void ExtraVideoEnergy();
+    void PurchaseCash(float amount);
+    void PurchaseEnergy(int amount);
+    void UpdateMoneyText();
+    void UpdateEnergyText();
+    void SaveEnergy();
+    void RateUs();
+    void MoreGames();
+    void PrivacyPolicy();
+    void OnClickExitBtn();
+    void OnClickNoExit();
+    void ExitGame();
+
+    // Whether a rewarded ad can be asked for: only with an ad service.
+    static bool RewardedAdsAvailable();
+
+private:
+    void RequestRewardedAd(bool& flag, const std::string& event);
+    void ShowNotice(const std::string& text);
+    void HideNotice();
+};

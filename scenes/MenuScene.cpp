@@ -1,0 +1,154 @@
+#include "scenes/MenuScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Menu.h"
+#include "engine/Application.h"
+#include "engine/GeneratedClips.h"
+#include "engine/Resources.h"
+#include "progression/MenuManager.h"
+#include "progression/SceneBits.h"
+#include "progression/SettingsManager.h"
+#include "progression/menuuimanager.h"
+#include "scenes/HudBuild.h"
+#include "scenes/ScreenBuild.h"
+#include "scenes/SettingsPanel.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using namespace hud;
+
+namespace {
+
+const engine::Color kBackground{0.11f, 0.38f, 0.44f, 1}, kTitle{1, 1, 1, 1};
+
+// The menu's click: every button plays it through the sound-effects mixer.
+struct Clicker {
+    Ref<engine::AudioSource> source;
+    std::shared_ptr<engine::AudioClip> clip;
+    std::function<void()> Wrap(std::function<void()> action) const {
+        return [source = source, clip = clip, action = std::move(action)] {
+            if (source && clip) source->PlayOneShot(clip);
+            action();
+        };
+    }
+};
+
+engine::Text* Chip(Transform* canvas, const std::string& name, const std::string& caption, float y) {
+    GameObject* chip = Panel(name + "Chip", canvas, {0, 1}, {230, y}, {400, 90}, kChip);
+    Label(name + "Caption", &chip->transform(), {0, 0.5f}, {90, 0}, {150, 80}, caption, 30)->color = {0.9f, 0.9f, 0.9f, 1};
+    engine::Text* value = Label(name, &chip->transform(), {1, 0.5f}, {-120, 0}, {220, 80}, "", 46);
+    value->color = {1, 1, 1, 1};
+    value->bold = true;
+    return value;
+}
+
+void BuildRewards(Transform* canvas, MenuManager& menu, const Clicker& click) {
+    Ref<MenuManager> m = &menu;
+    auto add = [&](const std::string& name, glm::vec2 pos, const std::string& label, void (MenuManager::*op)()) {
+        const glm::vec2 size{label.size() > 6 ? 420.f : 200.f, 90};
+        engine::Button* b = TextButton(name, canvas, {0, 1}, pos + glm::vec2((size.x - 200) / 2, 0), size, label, kGreen,
+                                       click.Wrap([m, op] {
+                                           if (m) (m.get()->*op)();
+                                       }));
+        menu.rewardButtons.emplace_back(b);
+    };
+    add("Reward200CashButton", {550, -70}, "+200$", &MenuManager::RewardADScenario);
+    add("Reward10CashButton", {770, -70}, "+10$", &MenuManager::Reward10Coin);
+    add("Reward10EnergyButton", {550, -180}, "+10 ENERGY", &MenuManager::Reward10Energy);
+    engine::Text* notice = Label("MenuNotice", canvas, {0.5f, 0}, {0, 260}, {1200, 70}, "", 40);
+    notice->color = {1, 1, 1, 1};
+    notice->bold = true;
+    menu.noticeText = notice;
+}
+
+void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) {
+    Ref<MenuManager> m = &menu;
+    GameObject* card = ModalCard(canvas, "ExitPanel", {860, 420});
+    Transform* c = &card->transform();
+    Label("ExitQuestion", c, {0.5f, 1}, {0, -110}, {800, 90}, "Do you want to quit the game?", 46)->bold = true;
+    TextButton("ExitYesButton", c, {0.5f, 0}, {-200, 90}, {340, 110}, "QUIT", kRed,
+               click.Wrap([m] { if (m) m->ExitGame(); }));
+    TextButton("ExitNoButton", c, {0.5f, 0}, {200, 90}, {340, 110}, "STAY", kGreen,
+               click.Wrap([m] { if (m) m->OnClickNoExit(); }));
+    menu.exitPanel = &c->parent()->gameObject();
+}
+
+}  // namespace
+
+void BuildMenu(engine::Runtime& rt) {
+    const content::MenuContent& content = content::Menu();
+    Transform* canvas = ScreenCanvas(rt, "MenuCanvas", kBackground);
+
+    // The menu manager lives on past this scene, so it sits on a root object of its own.
+    GameObject* managerObj = rt.CreateObject("MenuManager");
+    auto* menu = managerObj->AddComponent<MenuManager>();
+    menu->appStoreUrl = content.storeAppPrefix + rt.app().identifier;
+    menu->developerPageUrl = content.developerPage;
+    menu->privacyPolicyUrl = content.privacyPolicy;
+    menu->rewardUnavailableText = content.rewardUnavailable;
+
+    auto* clickSource = canvas->gameObject().AddComponent<engine::AudioSource>();
+    clickSource->playOnAwake = false;
+    Clicker click{clickSource, engine::Resources::Load<engine::AudioClip>(engine::kClickClip)};
+    if (!click.clip) click.clip = engine::MakeClickClip();
+    GameObject* musicObj = GameObject::Create("MenuMusic", canvas);
+    auto* music = musicObj->AddComponent<engine::AudioSource>();
+    music->outputAudioMixerGroup = engine::AudioMixerGroup::Music;
+    music->clip = content::MakeMenuTune();
+    music->loop = true;
+    auto* change = musicObj->AddComponent<ChangeAudioAfterTime>();
+    change->audioSource = music;
+    change->newAudioClip = content::MakeLateMenuTune();
+    change->delay = content.musicChangeSeconds;
+
+    engine::Text* title = Label("MenuTitle", canvas, {0.5f, 1}, {0, -300}, {1400, 170}, content.gameTitle, 150);
+    title->color = kTitle;
+    title->bold = true;
+    menu->canvasTextMoney = Chip(canvas, "MenuMoneyText", "MONEY", -70);
+    menu->canvasTextEnergy = Chip(canvas, "MenuEnergyText", "ENERGY", -180);
+    BuildRewards(canvas, *menu, click);
+
+    Ref<MenuManager> m = menu;
+    TextButton("PlayButton", canvas, {0.5f, 0.5f}, {0, -60}, {520, 170}, "PLAY", kGreen,
+               click.Wrap([m] { if (m) m->StartGame(); }));
+    const std::pair<const char*, std::pair<const char*, void (MenuManager::*)()>> links[] = {
+        {"RateUsButton", {"RATE US", &MenuManager::RateUs}},
+        {"MoreGamesButton", {"MORE GAMES", &MenuManager::MoreGames}},
+        {"PrivacyPolicyButton", {"PRIVACY POLICY", &MenuManager::PrivacyPolicy}},
+    };
+    float x = -600;
+    for (const auto& [name, link] : links) {
+        auto op = link.second;
+        TextButton(name, canvas, {0.5f, 0}, {x, 120}, {370, 100}, link.first, kBlue,
+                   click.Wrap([m, op] { if (m) (m.get()->*op)(); }));
+        x += 400;
+    }
+    SettingsManager* settings = nullptr;
+    GameObject* settingsPanel = BuildSettingsPanel(canvas, nullptr, &settings);
+    settings->soundEffectsSource = clickSource;
+    settings->musicSource = music;
+    Ref<GameObject> panelRef = settingsPanel;
+    TextButton("SettingsButton", canvas, {0.5f, 0}, {x, 120}, {370, 100}, "SETTINGS", kOrange,
+               click.Wrap([panelRef] { if (panelRef) panelRef->SetActive(true); }));
+    TextButton("ExitButton", canvas, {1, 1}, {-130, -70}, {200, 90}, "EXIT", kRed,
+               click.Wrap([m] { if (m) m->OnClickExitBtn(); }));
+    settingsPanel->transform().SetAsLastSibling();  // over every button of the menu
+    BuildExitPanel(canvas, *menu, click);
+
+    // Covers the menu while it settles, then lifts.
+    GameObject* overlay = Panel("MenuLoadingOverlay", canvas, {0.5f, 0.5f}, {0, 0}, {4000, 4000}, {0.10f, 0.16f, 0.26f, 1});
+    overlay->GetComponent<engine::Image>()->cornerRadius = 0;
+    Label("MenuLoadingText", &overlay->transform(), {0.5f, 0.5f}, {0, 0}, {800, 80}, "Loading...", 56)->color = {1, 1, 1, 1};
+    auto* ui = canvas->gameObject().AddComponent<menuuimanager>();
+    ui->loading = overlay;
+    ui->pushIdentifier = content.pushIdentifier;
+    ui->appStoreUrl = menu->appStoreUrl;
+}
+
+}  // namespace scenes
