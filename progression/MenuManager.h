@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/Pref.h"
 #include "engine/Component.h"
 #include "engine/UI.h"
 
 class MenuManager : public engine::Behaviour {
 public:
     static MenuManager* instance;
-    static inline const std::string TotalEnergyKey = "TotalEnergy";
-    static constexpr int kStartingEnergy = 100;   // a first launch's energy
-    static constexpr float kStartingMoney = 40.f; // and its money
+    static inline const std::string TotalEnergyKey = Prefs::Pref::TOTAL_ENERGY;
+    static constexpr int kStartingEnergy = Prefs::Pref::kFirstLaunchEnergy;  // a first launch's energy
+    static constexpr float kStartingMoney = Prefs::Pref::kFirstLaunchMoney;  // and its money
 
     engine::Ref<engine::GameObject> exitPanel;    // the quit confirmation
     engine::Ref<engine::Text> canvasTextMoney;
