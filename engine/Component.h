@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -23,6 +24,18 @@ class Collider;
 struct Collision;
 class Runtime;
 
+// A number per class, for finding components without a run-time cast: the address of
+// a variable there is one of per class.
+using ComponentTypeId = const void*;
+template <class T>
+struct ComponentTypeTag {
+    static inline const char id = 0;
+};
+template <class T>
+ComponentTypeId TypeIdOf() {
+    return &ComponentTypeTag<std::remove_cv_t<T>>::id;
+}
+
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *owner_; }
@@ -31,6 +44,8 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
     int GetInstanceID() const { return instanceId_; }
+    // The exact class this component was added as.
+    ComponentTypeId typeId() const { return typeId_; }
 
     template <class T>
     T* GetComponent() const;
@@ -46,6 +61,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
+    ComponentTypeId typeId_ = nullptr;
     int instanceId_ = 0;
 };
 
