@@ -25,7 +25,7 @@ struct Collision;
 class Runtime;
 
 // A number per class, for finding components without a run-time cast: the address of
-// a variable there is one of per class.
+// a variable made once for each class.
 using ComponentTypeId = const void*;
 template <class T>
 struct ComponentTypeTag {
@@ -44,8 +44,6 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
     int GetInstanceID() const { return instanceId_; }
-    // The exact class this component was added as.
-    ComponentTypeId typeId() const { return typeId_; }
 
     template <class T>
     T* GetComponent() const;
@@ -61,7 +59,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
-    ComponentTypeId typeId_ = nullptr;
+    ComponentTypeId typeId_ = nullptr;  // the exact class it was added as
     int instanceId_ = 0;
 };
 

@@ -207,7 +207,6 @@ struct WorldImpl {
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r, bool forStep);
     void SyncCollider(Collider& c);
-    bool MembersMoved(BodyState& bs, const btTransform& pose) const;
     void ScanContacts();
     void DeliverExitsOf(Collider& gone);
     bool IsDying(const GameObject& go) const;

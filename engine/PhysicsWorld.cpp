@@ -435,13 +435,11 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
 }
 
 namespace {
-float BulletDamping(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f); }
-}  // namespace
 
 // Whether a member may sit elsewhere in its body than the compound says: the body's
 // pose or a member's transform or centre changed since the last check. Records the
 // inputs of this check.
-bool WorldImpl::MembersMoved(BodyState& bs, const btTransform& pose) const {
+bool MembersMoved(BodyState& bs, const btTransform& pose) {
     bool moved = !SameTransform(pose, bs.membersPose) || bs.membersSeen.size() != bs.members.size();
     bs.membersSeen.resize(bs.members.size());
     for (std::size_t i = 0; i < bs.members.size(); ++i) {
@@ -454,6 +452,9 @@ bool WorldImpl::MembersMoved(BodyState& bs, const btTransform& pose) const {
     bs.membersPose = pose;
     return moved;
 }
+
+float BulletDamping(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f); }
+}  // namespace
 
 void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
     BodyState& bs = *r.state_;

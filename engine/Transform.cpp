@@ -216,7 +216,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
-    NoteHierarchyChanged();
+    ++hierarchyVersion_;
     Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -64,7 +64,6 @@ public:
     // Moves on whenever any parent link anywhere changes, so links found by walking up the
     // hierarchy (a collider's body, say) know when to look again.
     static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
-    static void NoteHierarchyChanged() { ++hierarchyVersion_; }
 
     void Translate(const Vector3& delta, bool worldSpace = false);
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
