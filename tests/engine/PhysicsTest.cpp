@@ -1,5 +1,6 @@
 // Physics on Bullet, driven through the real frame loop: rays, overlaps, triggers,
-// collisions, a thrown box landing in a bin, layers, and objects leaving the world.
+// collisions, a thrown box landing in a bin, layers, objects leaving the world, and
+// queries that see every change made since the last one.
 #include <gtest/gtest.h>
 
 #include <functional>
