@@ -41,11 +41,7 @@ void Collider::LeaveWorld() {
     world_->impl().Unregister(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>()) return r;
-    return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return physics_detail::WorldImpl::BodyOf(*this); }
 
 void Collider::WorldPose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = transform();
@@ -113,6 +109,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<std::uint3
 // ---------------------------------------------------------------- Rigidbody
 
 Rigidbody::Rigidbody() : state_(std::make_unique<physics_detail::BodyState>()) {
+    ++physics_detail::WorldImpl::bodiesVersion;
     if (Runtime* rt = Runtime::TryCurrent()) {
         PhysicsWorld& world = PhysicsWorld::Of(*rt);
         world.impl().Register(*this, world);
@@ -120,6 +117,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<physics_detail::BodyState>()) {
 }
 
 Rigidbody::~Rigidbody() {
+    ++physics_detail::WorldImpl::bodiesVersion;
     if (world_) world_->impl().Unregister(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -22,6 +23,18 @@ class Transform;
 class Collider;
 struct Collision;
 class Runtime;
+
+// A number per class, for finding components without a run-time cast: the address of
+// a variable made once for each class.
+using ComponentTypeId = const void*;
+template <class T>
+struct ComponentTypeTag {
+    static inline const char id = 0;
+};
+template <class T>
+ComponentTypeId TypeIdOf() {
+    return &ComponentTypeTag<std::remove_cv_t<T>>::id;
+}
 
 class Component : public Object {
 public:
@@ -46,6 +59,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
+    ComponentTypeId typeId_ = nullptr;  // the exact class it was added as
     int instanceId_ = 0;
 };
 

@@ -19,8 +19,35 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (!transform_) transform_ = dynamic_cast<Transform*>(&ref);
+    lookups_.clear();
+    if (!transform_) {
+        transform_ = dynamic_cast<Transform*>(&ref);
+        if (transform_) ref.typeId_ = TypeIdOf<Transform>();
+    }
     runtime_->OnComponentAdded(*this, ref);
+}
+
+const GameObject::Lookup* GameObject::RememberedLookup(ComponentTypeId type) const {
+    for (std::size_t i = 0; i < lookups_.size(); ++i) {
+        const Lookup& l = lookups_[i];
+        if (l.type != type) continue;
+        if (l.index == kNoComponent) return &l;  // removing components never adds a match
+        if (l.index < components_.size() && components_[l.index]->handle() == l.handle) return &l;
+        lookups_.erase(lookups_.begin() + static_cast<std::ptrdiff_t>(i));  // that component moved or went
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void GameObject::RememberLookup(ComponentTypeId type, std::size_t index, void* found) const {
+    Lookup l;
+    l.type = type;
+    if (index != kNoComponent) {
+        l.index = static_cast<std::uint32_t>(index);
+        l.handle = components_[index]->handle();
+        l.found = found;
+    }
+    lookups_.push_back(l);
 }
 
 void GameObject::SetActive(bool active) { runtime_->SetActive(*this, active); }

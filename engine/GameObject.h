@@ -6,6 +6,7 @@
 // run, so saved data can be keyed by it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,9 +68,23 @@ private:
     explicit GameObject(Runtime& runtime, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
 
+    // Answers of GetComponent for classes that others derive from, which need a cast to
+    // find. A remembered answer is checked against the component still at its index
+    // (removal shifts or replaces it); adding a component forgets them all.
+    static constexpr std::uint32_t kNoComponent = ~0u;
+    struct Lookup {
+        ComponentTypeId type = nullptr;
+        std::uint32_t index = kNoComponent;
+        ObjectHandle handle;
+        void* found = nullptr;  // the component, already cast to the asked-for class
+    };
+    const Lookup* RememberedLookup(ComponentTypeId type) const;
+    void RememberLookup(ComponentTypeId type, std::size_t index, void* found) const;
+
     Runtime* runtime_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
@@ -82,23 +97,45 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->typeId_ = TypeIdOf<T>();
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;
 }
 
+// A component of a final class has exactly that class, so its type id alone tells. Any
+// other class is found with a cast, in component order, and the answer remembered.
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    const ComponentTypeId id = TypeIdOf<T>();
+    if constexpr (std::is_final_v<T>) {
+        for (const auto& c : components_)
+            if (c->typeId_ == id) return static_cast<T*>(c.get());
+        return nullptr;
+    } else {
+        if (const Lookup* known = RememberedLookup(id)) return static_cast<T*>(known->found);
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (auto* t = dynamic_cast<T*>(components_[i].get())) {
+                RememberLookup(id, i, t);
+                return t;
+            }
+        }
+        RememberLookup(id, kNoComponent, nullptr);
+        return nullptr;
+    }
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if constexpr (std::is_final_v<T>) {
+        const ComponentTypeId id = TypeIdOf<T>();
+        for (const auto& c : components_)
+            if (c->typeId_ == id) out.push_back(static_cast<T*>(c.get()));
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     return out;
 }
 

@@ -6,7 +6,9 @@
 //   1. syncs: colliders switched off, on inactive objects or destroyed leave the world,
 //      new or changed ones (shape, scale, trigger flag, layer, body) are (re)built, static
 //      colliders and kinematic bodies take their transform's pose, dynamic bodies whose
-//      transform was set by the game are placed there, pending forces are applied;
+//      transform was set by the game are placed there, pending forces are applied; a
+//      collider whose transform version, shape numbers, body, trigger flag and layer are
+//      as the last sync saw them costs a few compares and no work in Bullet;
 //   2. steps Bullet once with the fixed step;
 //   3. writes dynamic bodies' poses back to their transforms;
 //   4. reads Bullet's contact manifolds and calls OnTriggerEnter / OnTriggerExit /

@@ -41,6 +41,24 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+// A collider's own numbers that place and size its shape: box (center, size); sphere
+// (center, (radius)); capsule (center, (radius, height, direction)); mesh (revision).
+struct LocalShape {
+    Vector3 center{0};
+    Vector3 dims{0};
+    std::uint32_t meshRevision = 0;
+    bool operator==(const LocalShape&) const = default;
+};
+LocalShape LocalShapeOf(const Collider& c);
+
+// The nearest body on a collider's object or above it, found again only when a parent
+// link or the set of bodies changed since the last look.
+struct BodyLink {
+    Rigidbody* body = nullptr;
+    std::uint64_t hierarchyVersion = 0;  // Transform::hierarchyVersion() when found
+    std::uint64_t bodiesVersion = 0;     // WorldImpl::bodiesVersion when found
+};
+
 struct ColliderState {
     bool built = false;
     ShapeKey key;
@@ -54,6 +72,17 @@ struct ColliderState {
     int layer = 0;
     bool member = false;  // a child shape of its body's compound
     btTransform pose = btTransform::getIdentity();  // standalone: the pose Bullet has
+    // What the last sync read, so that an unchanged collider costs a few compares.
+    std::uint64_t seenVersion = 0;  // its transform's version
+    LocalShape seenShape;
+    BodyLink link;
+};
+
+// What a body's member check last read: its pose and each member's placement.
+struct MemberSeen {
+    std::uint64_t version = 0;
+    Vector3 center{0};
+    bool operator==(const MemberSeen&) const = default;
 };
 
 struct BodyState {
@@ -63,6 +92,9 @@ struct BodyState {
     std::vector<Collider*> members;  // child index -> collider
     std::vector<btCollisionShape*> memberShapes;
     std::vector<Collider*> gather;  // this sync's members
+    // The member check's last inputs; it is skipped while they hold.
+    std::vector<MemberSeen> membersSeen;
+    btTransform membersPose = btTransform::getIdentity();
     bool inWorld = false;
     bool dirty = true;
     // What the build used.
@@ -161,6 +193,8 @@ struct WorldImpl {
     // How `shape` at `pose` sinks into colliders; the deepest contacts, one per collider.
     std::vector<Penetration> Penetrations(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f);
 
+    // The nearest body on the collider's object or a parent (cached in its state).
+    static Rigidbody* BodyOf(const Collider& c);
     // The collider a contact or hit on `proxy` belongs to; `childIndex` is Bullet's shape index.
     static Collider* ColliderOf(const Proxy& proxy, int childIndex);
     // A body's velocity at a point, as it was before the last step.
@@ -172,6 +206,7 @@ struct WorldImpl {
     void DetachBody(Rigidbody& r, bool keepVelocity);
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r, bool forStep);
+    void SyncCollider(Collider& c);
     void ScanContacts();
     void DeliverExitsOf(Collider& gone);
     bool IsDying(const GameObject& go) const;
@@ -193,6 +228,8 @@ struct WorldImpl {
     bool delivering = false;
     std::uint64_t steps = 0;
     std::size_t bodiesInWorld = 0;
+    // Moves on whenever a body is made or goes, so colliders look for their body again.
+    static inline std::uint64_t bodiesVersion = 1;
 };
 
 }  // namespace engine::physics_detail

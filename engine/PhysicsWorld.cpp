@@ -55,6 +55,44 @@ Collider* WorldImpl::ColliderOf(const Proxy& proxy, int childIndex) {
     return bs->members.front();
 }
 
+Rigidbody* WorldImpl::BodyOf(const Collider& c) {
+    BodyLink& link = c.state_->link;
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (link.hierarchyVersion == hierarchy && link.bodiesVersion == bodiesVersion) return link.body;
+    link.body = nullptr;
+    for (const Transform* t = &c.transform(); t && !link.body; t = t->parent())
+        link.body = t->gameObject().GetComponent<Rigidbody>();
+    link.hierarchyVersion = hierarchy;
+    link.bodiesVersion = bodiesVersion;
+    return link.body;
+}
+
+LocalShape LocalShapeOf(const Collider& c) {
+    LocalShape s;
+    switch (c.kind()) {
+        case ColliderKind::Box: {
+            const auto& b = static_cast<const BoxCollider&>(c);
+            s.center = b.center;
+            s.dims = b.size;
+            break;
+        }
+        case ColliderKind::Sphere: {
+            const auto& sp = static_cast<const SphereCollider&>(c);
+            s.center = sp.center;
+            s.dims = Vector3(sp.radius, 0, 0);
+            break;
+        }
+        case ColliderKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            s.center = cap.center;
+            s.dims = Vector3(cap.radius, cap.height, float(cap.direction));
+            break;
+        }
+        case ColliderKind::Mesh: s.meshRevision = static_cast<const MeshCollider&>(c).meshRevision(); break;
+    }
+    return s;
+}
+
 bool QueryFilter::Accepts(const Collider& c) const {
     const GameObject& go = c.gameObject();
     if (!LayerMask(layerMask).Contains(go.layer)) return false;
@@ -75,12 +113,6 @@ PairKey MakePairKey(const Collider& x, const Collider& y) {
     std::uint64_t a = KeyOf(x), b = KeyOf(y);
     if (b < a) std::swap(a, b);
     return {a, b};
-}
-
-Rigidbody* FindBody(const GameObject& go) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>()) return r;
-    return nullptr;
 }
 
 ShapeKey MakeShapeKey(const Collider& c, const Rigidbody* body) {
@@ -320,6 +352,7 @@ void WorldImpl::DetachBody(Rigidbody& r, bool keepVelocity) {
         while (bs.compound->getNumChildShapes() > 0) bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
     bs.members.clear();
     bs.memberShapes.clear();
+    bs.membersSeen.clear();
     bs.dirty = true;
 }
 
@@ -402,6 +435,24 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
 }
 
 namespace {
+
+// Whether a member may sit elsewhere in its body than the compound says: the body's
+// pose or a member's transform or centre changed since the last check. Records the
+// inputs of this check.
+bool MembersMoved(BodyState& bs, const btTransform& pose) {
+    bool moved = !SameTransform(pose, bs.membersPose) || bs.membersSeen.size() != bs.members.size();
+    bs.membersSeen.resize(bs.members.size());
+    for (std::size_t i = 0; i < bs.members.size(); ++i) {
+        const MemberSeen now{bs.members[i]->transform().version(), LocalShapeOf(*bs.members[i]).center};
+        if (!(now == bs.membersSeen[i])) {
+            bs.membersSeen[i] = now;
+            moved = true;
+        }
+    }
+    bs.membersPose = pose;
+    return moved;
+}
+
 float BulletDamping(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f); }
 }  // namespace
 
@@ -430,13 +481,15 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
     const btTransform pose = followTransform ? BodyWorldTransform(t, bs.com) : rb.getWorldTransform();
 
     // Members moved within the body (a child collider's local pose changed).
-    const btTransform inv = pose.inverse();
     bool reshaped = false;
-    for (std::size_t i = 0; i < bs.members.size(); ++i) {
-        const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);
-        if (!NearlySameTransform(rel, bs.compound->getChildTransform(int(i)))) {
-            bs.compound->updateChildTransform(int(i), rel, false);
-            reshaped = true;
+    if (MembersMoved(bs, pose)) {
+        const btTransform inv = pose.inverse();
+        for (std::size_t i = 0; i < bs.members.size(); ++i) {
+            const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);
+            if (!NearlySameTransform(rel, bs.compound->getChildTransform(int(i)))) {
+                bs.compound->updateChildTransform(int(i), rel, false);
+                reshaped = true;
+            }
         }
     }
     if (reshaped) bs.compound->recalculateLocalAabb();
@@ -471,28 +524,32 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
     }
 }
 
-void WorldImpl::Sync(bool forStep) {
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Collider& c = *colliders[i];
-        ColliderState& st = *c.state_;
-        GameObject& go = c.gameObject();
-        const bool want = c.enabled && go.activeInHierarchy() && !IsDying(go);
-        if (!want) {
-            if (st.built) ReleaseCollider(c);
-            continue;
-        }
-        Rigidbody* body = FindBody(go);
-        if (body && !body->state_) body = nullptr;
+// A collider whose transform version, own numbers, body, trigger flag and layer are all
+// as the last sync saw them needs nothing from Bullet: it is skipped after a few compares.
+void WorldImpl::SyncCollider(Collider& c) {
+    ColliderState& st = *c.state_;
+    GameObject& go = c.gameObject();
+    if (!c.enabled || !go.activeInHierarchy() || IsDying(go)) {
+        if (st.built) ReleaseCollider(c);
+        return;
+    }
+    Rigidbody* body = BodyOf(c);
+    const std::uint64_t version = c.transform().version();
+    const LocalShape shape = LocalShapeOf(c);
+    const bool same = st.built && st.seenVersion == version && st.seenShape == shape && st.body == body &&
+                      st.isTrigger == c.isTrigger && st.layer == go.layer &&
+                      st.bodyKinematic == (body && body->isKinematic);
+    if (!same) {
         const ShapeKey key = MakeShapeKey(c, body);
         const bool changed = !st.built || !(key == st.key) || st.body != body || st.isTrigger != c.isTrigger ||
                              st.layer != go.layer || st.bodyKinematic != (body && body->isKinematic);
         if (changed) {
             if (st.built || st.shape) ReleaseCollider(c);
-            if (!Build(c, body, key)) continue;
+            if (!Build(c, body, key)) return;
         }
-        if (st.member) {
-            body->state_->gather.push_back(&c);
-        } else if (st.object) {
+        st.seenVersion = version;
+        st.seenShape = shape;
+        if (st.object) {
             const btTransform pose = ColliderWorldTransform(c);
             if (!SameTransform(pose, st.pose)) {
                 st.pose = pose;
@@ -501,6 +558,11 @@ void WorldImpl::Sync(bool forStep) {
             }
         }
     }
+    if (st.member) body->state_->gather.push_back(&c);
+}
+
+void WorldImpl::Sync(bool forStep) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody& r = *bodies[i];
         BodyState& bs = *r.state_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -9,6 +10,12 @@
 
 namespace engine {
 namespace {
+
+// Exact, bit for bit: setting -0 over 0 is a change like any other.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.f);
@@ -45,30 +52,95 @@ Vector3 QuaternionToEuler(const Quaternion& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+// Each world value is computed the same way as from scratch (parent's value, then this
+// one's local value), so a cached answer is the very number a fresh walk would give.
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldPosition_ = Vector3(parent_->world_ * glm::vec4(localPosition_, 1.f));
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+    inverseDirty_ = true;
+}
+
+void Transform::Invalidate() {
+    if (dirty_) return;  // its children are dirty already, and nobody has read it since
+    dirty_ = true;
+    ++version_;
+    for (Transform* child : children_) child->Invalidate();
+}
+
+std::uint64_t Transform::version() const {
+    UpdateWorld();  // a reader of the version sees a clean transform, so the next change counts
+    return version_;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Invalidate();
+}
+
+void Transform::AssignLocalRotation(const Quaternion& q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) { AssignLocalRotation(glm::normalize(q)); }
+
+void Transform::SetLocalEulerAngles(const Vector3& e) { AssignLocalRotation(EulerToQuaternion(e)); }
+
+void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Invalidate();
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    UpdateWorld();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    AssignLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q));
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -81,7 +153,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
+    return Vector3(worldToLocalMatrix() * glm::vec4(world, 1.f));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
@@ -96,7 +168,7 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion q = EulerToQuaternion(eulerDegrees);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation_ = glm::normalize(localRotation_ * q);
+    else SetLocalRotation(localRotation_ * q);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& worldUp) {
@@ -144,13 +216,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyVersion_;
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.f);
-        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                               ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     gameObject().OnParentChanged();
 }

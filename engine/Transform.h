@@ -1,12 +1,15 @@
 // Position, rotation and scale in a parent-child hierarchy.
 //
-// Local values are stored; world values are derived by walking up the parents.
+// Local values are stored; world values are derived from the parents and kept until
+// this transform or one above it changes. `version()` moves on with every such change,
+// so a reader that kept an older number knows the world pose may differ.
 // Rotations are quaternions; Euler angles are degrees applied Z, then X, then Y,
 // and read back in [0, 360).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +31,11 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
     Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = EulerToQuaternion(e); }
+    void SetLocalEulerAngles(const Vector3& e);
 
     // World pose.
     Vector3 position() const;
@@ -52,7 +55,15 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const;
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
+
+    // Moves on whenever the world pose (position, rotation or scale) of this transform may
+    // have changed: a local change here or above, or a new parent.
+    std::uint64_t version() const;
+    // Moves on whenever any parent link anywhere changes, so links found by walking up the
+    // hierarchy (a collider's body, say) know when to look again.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     void Translate(const Vector3& delta, bool worldSpace = false);
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
@@ -77,11 +88,28 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    // Marks this transform and everything below it as moved.
+    void Invalidate();
+    void UpdateWorld() const;
+    void AssignLocalRotation(const Quaternion& q);  // q already normalized
+
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The derived world pose. A clean transform always has clean parents, so a dirty one
+    // has only dirty children and Invalidate can stop there.
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 worldInverse_{1.f};
+    mutable Vector3 worldPosition_{0.f};
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vector3 worldScale_{1.f};
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    std::uint64_t version_ = 1;
+    static inline std::uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

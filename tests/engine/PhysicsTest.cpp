@@ -1,7 +1,9 @@
 // Physics on Bullet, driven through the real frame loop: rays, overlaps, triggers,
-// collisions, a thrown box landing in a bin, layers, and objects leaving the world.
+// collisions, a thrown box landing in a bin, layers, objects leaving the world, and
+// queries that see every change made since the last one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,78 @@ TEST_F(PhysicsTest, KinematicSwitchFreezesAndReleasesABody) {
         rt.Step();
     }
     EXPECT_GT(crate->transform().position().x, 1.94f);  // the shelf's face reached 1.7
+}
+
+// The distance a ray along +z from the origin travels to the first collider, or -1.
+float RayDistance() {
+    RaycastHit hit;
+    return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit) ? hit.distance : -1.f;
+}
+
+TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
+    GameObject* shelf = rt.CreateObject("Shelf");
+    shelf->transform().SetPosition({0, 0, 5});
+    GameObject* board = MakeBox(rt, "Board", {0, 1, 5}, Vector3(1));
+    board->transform().SetParent(&shelf->transform());
+    auto* box = board->GetComponent<BoxCollider>();
+    GameObject* stand = rt.CreateObject("Stand");
+    stand->transform().SetPosition({0, 0, 20});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float distance;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, 4.5f},
+        {"the parent moves", [&] { shelf->transform().SetPosition({0, 0, 8}); }, 7.5f},
+        {"the size changes", [&] { box->size = {1, 1, 3}; }, 6.5f},
+        {"the centre changes", [&] { box->center = {0, 0, -1}; }, 5.5f},
+        {"the parent is switched off", [&] { shelf->SetActive(false); }, -1.f},
+        {"and on again", [&] { shelf->SetActive(true); }, 5.5f},
+        {"the collider is switched off", [&] { box->enabled = false; }, -1.f},
+        {"and on again", [&] { box->enabled = true; }, 5.5f},
+        {"a new parent, keeping the local pose", [&] { board->transform().SetParent(&stand->transform(), false); }, 17.5f},
+        {"the new parent grows", [&] { stand->transform().SetLocalScale({1, 1, 2}); }, 15.f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_NEAR(RayDistance(), c.distance, 1e-3f) << c.change;
+        EXPECT_NEAR(RayDistance(), c.distance, 1e-3f) << c.change << ", asked again";
+    }
+    rt.Step();  // a fixed step's sync sees the same
+    EXPECT_NEAR(RayDistance(), 15.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {
+    GameObject* crate = MakeBox(rt, "Crate", {0, 1, 5}, Vector3(1));
+    GameObject* lid = MakeBox(rt, "Lid", {0, 1, 3}, Vector3(0.5f));
+    auto* lidBox = lid->GetComponent<BoxCollider>();
+    EXPECT_EQ(lidBox->attachedRigidbody(), nullptr);
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    EXPECT_EQ(lidBox->attachedRigidbody(), nullptr);
+    lid->transform().SetParent(&crate->transform());
+    EXPECT_EQ(lidBox->attachedRigidbody(), body);
+    EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);
+
+    // Parts of a body that stands still: moving or resizing one within it still shows.
+    lid->transform().SetLocalPosition({0, 0, -1});
+    EXPECT_NEAR(RayDistance(), 3.75f, 1e-3f);
+    lidBox->center = {0, 0, -1};
+    EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);
+    rt.Step();
+    EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);
+
+    lid->transform().SetParent(nullptr);
+    EXPECT_EQ(lidBox->attachedRigidbody(), nullptr);
+    lid->transform().SetParent(&crate->transform());
+    EXPECT_EQ(lidBox->attachedRigidbody(), body);
+    Destroy(body);
+    rt.Step();
+    EXPECT_EQ(lidBox->attachedRigidbody(), nullptr);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);  // a static collider now, where it was
 }
 
 TEST_F(PhysicsTest, DestroyedObjectsAndANewSceneLeaveTheWorld) {

@@ -1,5 +1,5 @@
 // Scenes: loading at the end of the frame, surviving objects, stable ids across runs,
-// prefabs by name.
+// prefabs by name, finding components by class.
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -149,6 +149,38 @@ TEST(SceneTest, PrefabsAreFoundByName) {
     EXPECT_EQ(copy->name, "MainThreadDispatcher(Clone)");
     EXPECT_EQ(GameObject::FindWithTag("Dispatcher"), copy);
     EXPECT_EQ(Resources::Load<const Prefab>("Nothing"), nullptr);
+}
+
+// A class with a subclass, so finding it needs more than the exact class.
+class Shelf : public Behaviour {};
+class Fridge final : public Shelf {};
+class Counter final : public Behaviour {};
+
+TEST(SceneTest, ComponentsAreFoundInOrderByClassThroughAddsAndRemovals) {
+    Runtime rt;
+    GameObject* go = rt.CreateObject("unit");
+    EXPECT_EQ(go->GetComponent<Transform>(), &go->transform());
+    EXPECT_EQ(go->GetComponent<Shelf>(), nullptr);  // a remembered miss...
+    Fridge* fridge = go->AddComponent<Fridge>();
+    EXPECT_EQ(go->GetComponent<Shelf>(), fridge);  // ...is forgotten when a component comes
+    Shelf* shelf = go->AddComponent<Shelf>();
+    Counter* counter = go->AddComponent<Counter>();
+    EXPECT_EQ(go->GetComponent<Shelf>(), fridge) << "the first in order, subclass or not";
+    EXPECT_EQ(go->GetComponent<Fridge>(), fridge);
+    EXPECT_EQ(go->GetComponent<Counter>(), counter);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), fridge);
+    EXPECT_EQ(go->GetComponents<Shelf>(), (std::vector<Shelf*>{fridge, shelf}));
+
+    rt.Destroy(fridge);
+    rt.Step();
+    EXPECT_EQ(go->GetComponent<Fridge>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Shelf>(), shelf);  // the remembered answer went with it
+    EXPECT_EQ(go->GetComponent<Behaviour>(), shelf);
+    rt.Destroy(shelf);
+    rt.Step();
+    EXPECT_EQ(go->GetComponent<Shelf>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), counter);
+    EXPECT_EQ(go->transform().GetComponent<Counter>(), counter);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The transform hierarchy: world poses through parents, reparenting with and without
-// keeping the world pose, Euler angles.
+// keeping the world pose, Euler angles, and the kept world pose following every change.
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <random>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -73,6 +76,73 @@ TEST(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_FALSE(item->activeInHierarchy());
     item->transform().SetParent(nullptr);
     EXPECT_TRUE(item->activeInHierarchy());
+}
+
+TEST(TransformTest, AKeptWorldPoseFollowsParentsAndNewParents) {
+    Runtime rt;
+    Transform& top = rt.CreateObject("top")->transform();
+    Transform& mid = rt.CreateObject("mid", &top)->transform();
+    Transform& leaf = rt.CreateObject("leaf", &mid)->transform();
+    leaf.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.position(), {1, 0, 0});  // read once, so the pose is kept
+    const std::uint64_t seen = leaf.version();
+    mid.SetLocalPosition(mid.localPosition());  // the same value is no move
+    EXPECT_EQ(leaf.version(), seen);
+
+    top.SetPosition({0, 2, 0});  // a grandparent moves
+    EXPECT_NE(leaf.version(), seen);
+    ExpectNear(leaf.position(), {1, 2, 0});
+    top.SetLocalScale({3, 3, 3});
+    ExpectNear(leaf.lossyScale(), {3, 3, 3});
+    ExpectNear(leaf.position(), {3, 2, 0});
+    mid.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf.position(), {0, 2, -3});
+    ExpectNear(leaf.InverseTransformPoint({0, 2, -3}), {0, 0, 0});
+
+    Transform& other = rt.CreateObject("other")->transform();
+    other.SetPosition({-5, 0, 0});
+    const std::uint64_t before = leaf.version();
+    leaf.SetParent(&other);  // keeps the world pose under the new parent
+    EXPECT_NE(leaf.version(), before);
+    ExpectNear(leaf.position(), {0, 2, -3});
+    top.SetPosition({50, 50, 50});  // the old parent no longer carries it
+    ExpectNear(leaf.position(), {0, 2, -3});
+    other.Translate({0, 0, 1}, true);
+    ExpectNear(leaf.position(), {0, 2, -2});
+}
+
+// The reference: every world matrix composed afresh from the local values.
+glm::mat4 FreshWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1.f), t.localScale());
+    return t.parent() ? FreshWorld(*t.parent()) * local : local;
+}
+
+TEST(TransformTest, KeptPosesMatchFreshOnesThroughRandomMovesAndReparenting) {
+    Runtime rt;
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 8; ++i) nodes.push_back(&rt.CreateObject("n" + std::to_string(i))->transform());
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, 7), op(0, 4);
+    std::uniform_real_distribution<float> v(-2.f, 2.f);
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = *nodes[std::size_t(pick(rng))];
+        switch (op(rng)) {
+            case 0: t.SetLocalPosition({v(rng), v(rng), v(rng)}); break;
+            case 1: t.SetLocalEulerAngles({v(rng) * 90, v(rng) * 90, v(rng) * 90}); break;
+            case 2: t.SetLocalScale({1.f + std::abs(v(rng)), 1.f, 1.f + std::abs(v(rng))}); break;
+            case 3: {
+                Transform& p = *nodes[std::size_t(pick(rng))];
+                if (&p != &t && !p.IsChildOf(t)) t.SetParent(&p, step % 2 == 0);
+                break;
+            }
+            default: t.SetParent(nullptr); break;
+        }
+        const Transform& probe = *nodes[std::size_t(pick(rng))];  // reads keep a pose
+        const glm::mat4 fresh = FreshWorld(probe);
+        ExpectNear(probe.position(), Vector3(fresh[3]), 1e-3f);
+        ExpectNear(probe.TransformPoint({1, 1, 1}), Vector3(fresh * glm::vec4(1, 1, 1, 1)), 1e-3f);
+    }
 }
 
 }  // namespace
