@@ -209,6 +209,9 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         if (b.x - a.x <= 0.f || b.y - a.y <= 0.f) continue;
         const float unit = item.scale / f.fbY;  // ImGui units per canvas unit
         switch (item.kind) {
+            case engine::UIDrawItem::Kind::Backdrop:
+                f.list->AddRectFilled(a, b, IM_COL32(0, 0, 0, 110));  // the view behind a modal panel, dimmed
+                break;
             case engine::UIDrawItem::Kind::Image: {
                 const auto* img = obj.GetComponent<engine::Image>();
                 if (!img) break;

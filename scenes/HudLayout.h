@@ -1,7 +1,11 @@
-// Layout helpers for HUD containers: a row of equal cells, and a paged grid.
+// Layout helpers for HUD containers: a row of equal cells, a paged grid, the HUD's top
+// edge that fits any screen shape, and the note that says why a control cannot be pressed.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/UI.h"
@@ -37,5 +41,62 @@ public:
     void Turn(int pages);
     int PageCount() const;
 };
+
+// Lays the HUD's top edge out on any screen shape, every frame. The readout groups go
+// left to right from the top-left corner, spread across the row and wrapped onto a new
+// row where the canvas is too narrow. Under them, one under another, come the lines
+// (objective, guide band, waiting icons), each as wide as it wants or the canvas allows,
+// keeping its own left, centre or right anchor. A line that avoids modal panels moves
+// above or below any open one (a canvas at or above `modalLayer`) rather than under it.
+class HudTopBar : public engine::Behaviour {
+public:
+    struct Line {
+        engine::Ref<engine::GameObject> object;
+        float width = 0;  // the width it asks for, in canvas units
+        float side = 0.5f;  // 0 left, 0.5 centre, 1 right
+        bool avoidsModals = false;
+    };
+    static constexpr float kNarrowestLine = 500, kThinnestLine = 40;
+    float margin = 24, gap = 16;
+    int modalLayer = 0;
+    std::vector<engine::Ref<engine::GameObject>> groups;
+    std::vector<Line> lines;
+
+    void LateUpdate() override { Layout(); }
+    void Layout();
+
+private:
+    float LayOutGroups(float width);  // returns the bar's depth below the top edge
+    void MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas);
+};
+
+// A short line by a control the player tapped while it could not be pressed, saying
+// why; it goes after a few seconds of real time (a paused game still reads it), or
+// with its control.
+class RefusalNote : public engine::Behaviour {
+public:
+    static constexpr double kSeconds = 2.5;
+    engine::Ref<engine::Text> text;
+
+    void Show(engine::GameObject& control, const std::string& reason);
+    void Update() override;
+
+private:
+    double shownAt_ = 0;
+    engine::Ref<engine::GameObject> control_;
+};
+
+// Keeps a button's availability current: while `whyNot` gives a reason the button is
+// greyed out, and a tap shows the reason on the note instead of doing nothing.
+class ButtonGate : public engine::Behaviour {
+public:
+    std::function<std::string()> whyNot;
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+    void Refresh();
+};
+
+// Gates `button` by `whyNot`, telling its refusals on `note`.
+void GateButton(engine::Button& button, RefusalNote& note, std::function<std::string()> whyNot);
 
 }  // namespace scenes
