@@ -227,7 +227,7 @@ void BuildDelivery(Transform* hud, GameManager& gm) {
     GameObject* waiting = GameObject::Create("WaitingProducts", hud);
     waiting->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -300}, {900, 150}, {0, 1});
     waiting->AddComponent<RowLayout>()->cell = {120, 150};
-    if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) bar->lines.push_back({waiting, 900, 0.f, false});
+    if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) bar->AddLine(*waiting, 0.f, false);
     gm.rectWaitingProduct = waiting;
     gm.waitingProductForInstantiat = WaitingIconPrefab();
 }

@@ -318,8 +318,8 @@ void BuildGuide(Transform* hud, UIManager& ui) {
     OnLayer(*promptChip, layer::kGuide);
 
     if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) {
-        bar->lines.push_back({objective, 1000, 0.5f, true});
-        bar->lines.push_back({promptChip, 1100, 0.5f, true});
+        bar->AddLine(*objective, 0.5f, true);
+        bar->AddLine(*promptChip, 0.5f, true);
     }
 
     // The end-of-day arrow and the tutorial box's pointers stand by the things they point

@@ -67,9 +67,9 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 // Puts a line's top edge `depth` units below the canvas top, on its side.
-void PlaceLine(engine::RectTransform& rt, float side, float width, float depth, float margin) {
+void PlaceLine(engine::RectTransform& rt, float side, glm::vec2 size, float depth, float margin) {
     const float x = side <= 0.f ? margin : side >= 1.f ? -margin : 0.f;
-    rt.Place({side, 1}, {x, -depth}, {width, rt.sizeDelta.y}, {side, 1});
+    rt.Place({side, 1}, {x, -depth}, size, {side, 1});
 }
 
 }  // namespace
@@ -102,6 +102,10 @@ float HudTopBar::LayOutGroups(float width) {
     return depth - gap;
 }
 
+void HudTopBar::AddLine(engine::GameObject& obj, float side, bool avoidsModals) {
+    if (const auto* rt = obj.GetComponent<engine::RectTransform>()) lines.push_back({&obj, rt->sizeDelta, side, avoidsModals});
+}
+
 void HudTopBar::Layout() {
     const engine::Rect canvas = engine::UI::CanvasRect(gameObject());
     const float width = canvas.size().x;
@@ -111,7 +115,7 @@ void HudTopBar::Layout() {
         engine::GameObject* obj = line.object.get();
         engine::RectTransform* rt = obj && obj->activeSelf() ? obj->GetComponent<engine::RectTransform>() : nullptr;
         if (!rt) continue;
-        PlaceLine(*rt, line.side, std::min(line.width, width - 2 * margin), depth, margin);
+        PlaceLine(*rt, line.side, {std::min(line.size.x, width - 2 * margin), line.size.y}, depth, margin);
         depth += rt->sizeDelta.y + gap;
         if (line.avoidsModals) avoiding.push_back(&line);
     }
@@ -134,8 +138,8 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         all.min = glm::min(all.min, m.min);
         all.max = glm::max(all.max, m.max);
     }
-    // Depths below the canvas top: the room above the panels and below them. Over the
-    // panels' sides the lines keep their depth, narrowed to the wider side's room.
+    // Beside the panels where there is room, keeping the line's depth, narrowed to the
+    // wider side; else above them, below them, or squeezed (depths below the canvas top).
     const float edge = gap / 2, height = canvas.size().y;
     float above = edge, below = height - all.min.y + edge;
     const float aboveEnd = height - all.max.y - edge, belowEnd = height - edge;
@@ -147,17 +151,17 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         Line* line = *it;
         auto* rt = line->object->GetComponent<engine::RectTransform>();
         const float h = rt->sizeDelta.y;
-        if (above + h <= aboveEnd) {
-            PlaceLine(*rt, line->side, rt->sizeDelta.x, above, margin);
-            above += h + edge;
-        } else if (below + h <= belowEnd) {
-            PlaceLine(*rt, line->side, rt->sizeDelta.x, below, margin);
-            below += h + edge;
-        } else if (side >= kNarrowestLine) {
+        if (side >= kNarrowestLine) {
             const float depth = height - engine::UI::CanvasRect(*line->object).max.y;
             const float width = std::min(rt->sizeDelta.x, side);
             const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
             rt->Place({0, 1}, {centre - width / 2, -depth}, {width, h}, {0, 1});
+        } else if (above + h <= aboveEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
+            above += h + edge;
+        } else if (below + h <= belowEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, below, margin);
+            below += h + edge;
         } else {
             // No room for the whole line: squeezed into the larger gap, words first.
             const bool up = aboveEnd - above >= belowEnd - below;

@@ -47,21 +47,25 @@ public:
 // row where the canvas is too narrow. Under them, one under another, come the lines
 // (objective, guide band, waiting icons), each as wide as it wants or the canvas allows,
 // keeping its own left, centre or right anchor. A line that avoids modal panels moves
-// above or below any open one (a canvas at or above `modalLayer`) rather than under it.
+// beside, above or below any open one (a canvas at or above `modalLayer`) rather than
+// under it.
 class HudTopBar : public engine::Behaviour {
 public:
     struct Line {
         engine::Ref<engine::GameObject> object;
-        float width = 0;  // the width it asks for, in canvas units
+        glm::vec2 size{0};  // the size it asks for, in canvas units
         float side = 0.5f;  // 0 left, 0.5 centre, 1 right
         bool avoidsModals = false;
     };
-    static constexpr float kNarrowestLine = 500, kThinnestLine = 40;
+    static constexpr float kNarrowestLine = 700, kThinnestLine = 40;
     float margin = 24, gap = 16;
     int modalLayer = 0;
     std::vector<engine::Ref<engine::GameObject>> groups;
     std::vector<Line> lines;
 
+    // Adds a line under the last, at the size it is built with.
+    void AddLine(engine::GameObject& obj, float side, bool avoidsModals);
+    void Start() override { Layout(); }
     void LateUpdate() override { Layout(); }
     void Layout();
 

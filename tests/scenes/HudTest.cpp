@@ -180,6 +180,8 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
     const std::vector<GameObject*> panels = {ui()._cashierChange.get(), ui()._cashierCard.get(), ui().pricePanel.get(),
                                              ui()._dailyReportPanel.get(), Obj("Computer").PanelShop.get(),
                                              ui().WelcomeToBusiness.get()};
+    At(1280, 720);
+    const Rect bandAtRest = UI::ScreenRect(*rt->Find("GuidePromptChip"));
     for (auto [w, h] : kScreens) {
         for (GameObject* panel : panels) {
             ASSERT_NE(panel, nullptr);
@@ -199,11 +201,17 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             EXPECT_TRUE(Inside(objective, w, h));
             for (GameObject* g : hud) {
                 const Rect r = UI::ScreenRect(*g);
-                if (p.Contains(r.center())) EXPECT_TRUE(Within(UI::HitTest(r.center()), *panel)) << g->name << " shows through";
+                if (p.Contains(r.center())) {
+                    EXPECT_TRUE(Within(UI::HitTest(r.center()), *panel)) << g->name << " shows through";
+                }
             }
             panel->SetActive(false);
         }
     }
+    At(1280, 720);
+    const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
+    EXPECT_EQ(band.min, bandAtRest.min) << "with the panels closed the band is back in its place";
+    EXPECT_EQ(band.max, bandAtRest.max);
 }
 
 TEST_F(HudScreenTest, TheDailyReportHoldsTheGameUntilThePlayerChooses) {
