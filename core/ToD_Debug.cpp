@@ -15,8 +15,9 @@ using engine::KeyCode;
 
 namespace {
 
-// Display rounding of the clock: halves go away from zero, as the game has always shown them.
-int Rounded(float v) { return static_cast<int>(std::lround(v)); }
+// The clock shows the hour and minute it is: whole parts, never rounded up, so 9:59.7
+// reads 09:59 and not 10:00 (nor a minute of 60).
+int Whole(float v) { return std::isfinite(v) ? static_cast<int>(std::floor(v)) : 0; }
 
 bool CustomersLeftInShop(const GameManager& gm) {
     return std::any_of(gm.customersInShop.begin(), gm.customersInShop.end(), [](const auto& c) { return c != nullptr; });
@@ -25,7 +26,7 @@ bool CustomersLeftInShop(const GameManager& gm) {
 }  // namespace
 
 std::string ToD_Debug::TimeText(float hour, float minute) {
-    return "Time: " + engine::Format::ZeroPadded(Rounded(hour), 2) + ":" + engine::Format::ZeroPadded(Rounded(minute), 2);
+    return "Time: " + engine::Format::ZeroPadded(Whole(hour), 2) + ":" + engine::Format::ZeroPadded(Whole(minute), 2);
 }
 
 void ToD_Debug::Start() {

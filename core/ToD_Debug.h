@@ -32,7 +32,7 @@ public:
     void OnClickEndDay();
     void UpdateTexts();
 
-    // "Time: HH:MM" for the clock's hour and minute, each rounded to the nearest whole number.
+    // "Time: HH:MM" for the clock's hour and minute, each its whole part.
     static std::string TimeText(float hour, float minute);
 
 private:

@@ -23,8 +23,13 @@ public:
     }
 };
 
+const Canvas* CanvasAbove(const GameObject& obj) {
+    const Transform* parent = obj.transform().parent();
+    return parent ? parent->gameObject().GetComponentInParent<Canvas>() : nullptr;
+}
+
 Rect RectOf(const GameObject& obj, bool& onCanvas) {
-    if (const Canvas* c = obj.GetComponent<Canvas>()) {
+    if (const Canvas* c = obj.GetComponent<Canvas>(); c && c->IsRoot()) {
         onCanvas = true;
         return c->rect();
     }
@@ -63,13 +68,35 @@ void SetSliderFromPoint(Slider& s, glm::vec2 screenPoint) {
     s.SetNormalizedValue(std::clamp((screenPoint.x - r.min.x) / w, 0.f, 1.f));
 }
 
-void Walk(GameObject& obj, const Canvas& canvas, float scale, std::vector<UIDrawItem>& out) {
+// One sort group: a root canvas or a nested canvas that sets its own order.
+struct SortGroup {
+    GameObject* root;
+    int order;
+};
+
+bool StartsGroup(const GameObject& obj) {
+    const Canvas* c = obj.GetComponent<Canvas>();
+    return c && !c->IsRoot() && c->overrideSorting;
+}
+
+// Adds the group's elements in tree order; nested groups are queued, not walked.
+void Walk(GameObject& obj, const SortGroup& group, float scale, std::vector<UIDrawItem>& out,
+          std::vector<SortGroup>& nested) {
     if (!obj.activeInHierarchy()) return;
+    if (const Canvas* c = obj.GetComponent<Canvas>(); c && !c->enabled) return;
+    if (&obj != group.root && StartsGroup(obj)) {
+        nested.push_back({&obj, obj.GetComponent<Canvas>()->sortingOrder});
+        return;
+    }
+    if (&obj == group.root && obj.GetComponent<Canvas>()->blocksTapsBehind) {
+        const Rect screen = obj.GetComponent<Canvas>()->rect();
+        out.push_back({UIDrawItem::Kind::Backdrop, &obj, {screen.min * scale, screen.max * scale}, scale, group.order});
+    }
     bool onCanvas = false;
     Rect r = RectOf(obj, onCanvas);
     r.min *= scale;
     r.max *= scale;
-    auto add = [&](UIDrawItem::Kind k) { out.push_back({k, &obj, r, scale, canvas.sortingOrder}); };
+    auto add = [&](UIDrawItem::Kind k) { out.push_back({k, &obj, r, scale, group.order}); };
     if (auto* img = obj.GetComponent<Image>(); img && img->enabled) add(UIDrawItem::Kind::Image);
     if (auto* sel = obj.GetComponent<Selectable>(); sel && sel->enabled) {
         if (dynamic_cast<Button*>(sel)) add(UIDrawItem::Kind::Button);
@@ -78,13 +105,17 @@ void Walk(GameObject& obj, const Canvas& canvas, float scale, std::vector<UIDraw
         else if (dynamic_cast<InputField*>(sel)) add(UIDrawItem::Kind::InputField);
     }
     if (auto* txt = obj.GetComponent<Text>(); txt && txt->enabled) add(UIDrawItem::Kind::Text);
-    for (Transform* c : obj.transform().children()) Walk(c->gameObject(), canvas, scale, out);
+    for (Transform* c : obj.transform().children()) Walk(c->gameObject(), group, scale, out, nested);
 }
 
 }  // namespace
 
 float Canvas::scaleFactor() const {
-    return referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.f;
+    const Canvas& root = Root();
+    if (root.referenceHeight <= 0) return 1.f;
+    float s = static_cast<float>(Screen::height()) / root.referenceHeight;
+    if (root.minimumWidth > 0) s = std::min(s, static_cast<float>(Screen::width()) / root.minimumWidth);
+    return s > 0 ? s : 1.f;
 }
 
 Rect Canvas::rect() const {
@@ -92,10 +123,30 @@ Rect Canvas::rect() const {
     return Rect{{0, 0}, {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s}};
 }
 
+bool Canvas::IsRoot() const { return CanvasAbove(gameObject()) == nullptr; }
+
+const Canvas& Canvas::Root() const {
+    const Canvas* root = this;
+    while (const Canvas* above = CanvasAbove(root->gameObject())) root = above;
+    return *root;
+}
+
+int Canvas::EffectiveOrder() const {
+    if (IsRoot() || overrideSorting) return sortingOrder;
+    return CanvasAbove(gameObject())->EffectiveOrder();
+}
+
 bool Selectable::IsInteractable() const { return interactable && enabled && gameObject().activeInHierarchy(); }
 
 bool Button::Click() {
-    if (!IsInteractable()) return false;
+    if (!IsInteractable()) {
+        if (enabled && gameObject().activeInHierarchy() && !unavailableReason.empty()) {
+            auto refused = refused_;
+            for (auto& l : refused)
+                if (l) l(unavailableReason);
+        }
+        return false;
+    }
     auto listeners = listeners_;  // a listener may change the list
     for (auto& l : listeners)
         if (l) l();
@@ -157,7 +208,7 @@ Rect UI::ScreenRect(const GameObject& obj) {
     Rect r = RectOf(obj, onCanvas);
     if (!onCanvas) return {};
     const Canvas* canvas = obj.GetComponentInParent<Canvas>();
-    const float s = canvas ? canvas->scaleFactor() : 1.f;
+    const float s = canvas ? canvas->scaleFactor() : 1.f;  // the root canvas's scale
     return Rect{r.min * s, r.max * s};
 }
 
@@ -165,12 +216,22 @@ std::vector<UIDrawItem> UI::DrawList() {
     std::vector<UIDrawItem> out;
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return out;
-    std::vector<Canvas*> canvases;
+    std::vector<SortGroup> groups;
     for (Canvas* c : rt->FindObjectsOfType<Canvas>())
-        if (c->enabled && !c->transform().parent()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) Walk(c->gameObject(), *c, c->scaleFactor(), out);
+        if (c->enabled && c->IsRoot()) groups.push_back({&c->gameObject(), c->sortingOrder});
+    // Nested groups found while walking are walked in turn; the sort below puts every
+    // group's elements in place, keeping tree order within a group and between equals.
+    std::vector<std::pair<int, std::vector<UIDrawItem>>> walked;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const SortGroup g = groups[i];
+        std::vector<UIDrawItem> items;
+        std::vector<SortGroup> nested;
+        Walk(*g.root, g, g.root->GetComponent<Canvas>()->scaleFactor(), items, nested);
+        walked.emplace_back(g.order, std::move(items));
+        groups.insert(groups.end(), nested.begin(), nested.end());
+    }
+    std::stable_sort(walked.begin(), walked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, items] : walked) out.insert(out.end(), items.begin(), items.end());
     return out;
 }
 
@@ -194,7 +255,8 @@ bool UI::ClickButton(std::string_view objectName) {
         if (obj->name != objectName || !obj->activeInHierarchy()) continue;
         if (auto* b = obj->GetComponent<Button>()) {
             if (b->Click()) return true;
-            Debug::LogWarning("Button '" + obj->name + "' cannot be pressed now");
+            const std::string why = b->unavailableReason.empty() ? "" : ": " + b->unavailableReason;
+            Debug::LogWarning("Button '" + obj->name + "' cannot be pressed now" + why);
             return false;
         }
     }
@@ -212,9 +274,12 @@ const Text* UI::FindText(std::string_view objectName) {
 void UI::PointerDown(glm::vec2 p) {
     UISystem& ui = UISystem::Of(Runtime::Current());
     Selectable* s = SelectableOf(HitTest(p));
-    ui.pressed = s && s->IsInteractable() ? s : nullptr;
+    // A button that cannot be pressed still takes the tap, to say why on release.
+    const auto* b = dynamic_cast<Button*>(s);
+    const bool refusable = b && b->enabled && !b->unavailableReason.empty();
+    ui.pressed = s && (s->IsInteractable() || refusable) ? s : nullptr;
     ui.dragging = nullptr;
-    if (auto* slider = dynamic_cast<Slider*>(ui.pressed.get())) {
+    if (auto* slider = dynamic_cast<Slider*>(ui.pressed.get()); slider && slider->IsInteractable()) {
         ui.dragging = slider;
         SetSliderFromPoint(*slider, p);
     }
@@ -230,8 +295,12 @@ void UI::PointerUp(glm::vec2 p) {
     Selectable* pressed = ui.pressed.get();
     ui.pressed = nullptr;
     ui.dragging = nullptr;
-    if (!pressed || !pressed->IsInteractable()) return;
+    if (!pressed) return;
     if (SelectableOf(HitTest(p)) != pressed) return;  // released elsewhere: no click
+    if (!pressed->IsInteractable()) {
+        if (auto* b = dynamic_cast<Button*>(pressed)) b->Click();  // tells why it cannot
+        return;
+    }
     if (auto* field = ui.focused.get(); field && field != pressed) {
         ui.focused = nullptr;
         field->EndEdit();

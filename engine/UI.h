@@ -5,7 +5,14 @@
 // PointerUp; tests and scenario scripts click buttons by object name.
 //
 // Coordinates: canvas units, origin bottom-left. A canvas is `referenceHeight` units
-// tall whatever the screen, and as wide as the screen's aspect makes it.
+// tall whatever the screen, and as wide as the screen's aspect makes it; with a
+// `minimumWidth` a narrow (portrait) screen makes it taller instead of narrower.
+//
+// Draw order is explicit: every root canvas, and every canvas inside one that sets
+// `overrideSorting`, is a sort group with its own `sortingOrder`. Groups draw in
+// ascending order (equal orders in the order the tree is walked), each group's elements
+// in tree order, and the hit test walks the same list from the front, so what is drawn
+// on top is also what a tap reaches.
 #pragma once
 
 #include <functional>
@@ -29,11 +36,18 @@ struct Rect {
 class Canvas : public Component {
 public:
     int sortingOrder = 0;           // higher draws on top and is hit first
+    bool overrideSorting = false;   // inside another canvas: draw as a group of its own
     float referenceHeight = 1080.f;
+    float minimumWidth = 0.f;       // canvas units; 0: the height alone sets the scale
+    bool blocksTapsBehind = false;  // a sort group that dims the screen behind it and takes every tap
     bool enabled = true;
 
-    float scaleFactor() const;      // screen pixels per canvas unit
+    float scaleFactor() const;      // screen pixels per canvas unit (of the root canvas)
     Rect rect() const;              // the whole canvas, in canvas units
+    bool IsRoot() const;            // no canvas above it
+    const Canvas& Root() const;     // the canvas that sets the scale: itself or the topmost above
+    // The order its elements draw in: its own when it is a sort group, else its parent's.
+    int EffectiveOrder() const;
 };
 
 class RectTransform : public Component {
@@ -98,14 +112,21 @@ public:
 class Button : public Selectable {
 public:
     using Listener = std::function<void()>;
+    using RefusedListener = std::function<void(const std::string& reason)>;
+    // Why the button cannot be pressed now, told to the player who taps it anyway.
+    std::string unavailableReason;
+
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    void AddRefusedListener(RefusedListener l) { refused_.push_back(std::move(l)); }
     void RemoveAllListeners() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
-    // Runs the listeners when the button can be pressed; false when it cannot.
+    // Runs the listeners when the button can be pressed and returns true. When it
+    // cannot, a shown button with an `unavailableReason` tells its refused listeners.
     bool Click();
 
 private:
     std::vector<Listener> listeners_;
+    std::vector<RefusedListener> refused_;
 };
 
 class Slider : public Selectable {
@@ -152,12 +173,13 @@ private:
 
 // One element to draw, in draw order (back to front).
 struct UIDrawItem {
-    enum class Kind { Image, Text, Button, Slider, Toggle, InputField };
+    // Backdrop: the whole screen behind a sort group that blocks taps behind it.
+    enum class Kind { Backdrop, Image, Text, Button, Slider, Toggle, InputField };
     Kind kind;
     GameObject* object;
     Rect rect;           // screen pixels, origin bottom-left
     float scale;         // screen pixels per canvas unit
-    int canvasOrder;
+    int canvasOrder;     // the order of its sort group
 };
 
 struct UI {

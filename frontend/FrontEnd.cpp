@@ -1,6 +1,7 @@
 #include "frontend/FrontEnd.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -21,6 +22,22 @@ bool HasDisplayVariable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// SUPERMARKET_WINDOW_SIZE=WxH opens the window at another shape (720x1280: a phone
+// held upright); a value that does not read as two sizes from 320 to 8192 is ignored.
+void ApplyWindowSizeVariable(int& width, int& height) {
+    const char* env = std::getenv("SUPERMARKET_WINDOW_SIZE");
+    if (!env || !*env) return;
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 320 && w <= 8192 && h <= 8192) {
+        width = w;
+        height = h;
+        return;
+    }
+    engine::Debug::LogWarning(std::string("Window: SUPERMARKET_WINDOW_SIZE='") + env +
+                              "' is not WIDTHxHEIGHT (320 to 8192 each); keeping the default size");
 }
 
 SDL_GLContext CreateContext(SDL_Window* window, bool gles) {
@@ -60,8 +77,10 @@ bool FrontEnd::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width, height = options.height;
+    ApplyWindowSizeVariable(width, height);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options.width, 64), std::max(options.height, 64), flags);
+                               std::max(width, 64), std::max(height, 64), flags);
     if (!window_) {
         engine::Debug::LogError(std::string("Window: cannot create the window: ") + SDL_GetError());
         SDL_Quit();

@@ -209,6 +209,9 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         if (b.x - a.x <= 0.f || b.y - a.y <= 0.f) continue;
         const float unit = item.scale / f.fbY;  // ImGui units per canvas unit
         switch (item.kind) {
+            case engine::UIDrawItem::Kind::Backdrop:
+                f.list->AddRectFilled(a, b, IM_COL32(0, 0, 0, 110));  // the view behind a modal panel, dimmed
+                break;
             case engine::UIDrawItem::Kind::Image: {
                 const auto* img = obj.GetComponent<engine::Image>();
                 if (!img) break;
@@ -241,7 +244,7 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
                 const float rounding = std::min(b.y - a.y, b.x - a.x) * 0.18f;
                 if (!obj.GetComponent<engine::Image>())
                     f.list->AddRectFilled(a, b, IM_COL32(245, 245, 240, 235), rounding);
-                if (button && !button->IsInteractable()) f.list->AddRectFilled(a, b, IM_COL32(235, 235, 235, 120), rounding);
+                if (button && !button->IsInteractable()) f.list->AddRectFilled(a, b, IM_COL32(120, 122, 128, 190), rounding);  // greyed out
                 else if (pressed_.get() == &obj) f.list->AddRectFilled(a, b, IM_COL32(0, 0, 0, 60), rounding);
                 break;
             }

@@ -221,6 +221,7 @@ void UIManager::ShowReport(const std::string& reportContent) {
 void UIManager::ShowDailyReportPanel() {
     SetShown(_dailyReportPanel, true);
     DisableController();
+    engine::Time::SetTimeScale(0.f);
 }
 
 void UIManager::EndOfDay() { ShowDailyReportPanel(); }
@@ -326,6 +327,8 @@ void UIManager::SaveEnergy() {
     PlayerPrefs::SetInt(Pref::TOTAL_ENERGY, totalEnergy);
     PlayerPrefs::Save();
 }
+
+bool UIManager::RewardedAdsAvailable() { return AdController::instance && AdController::instance->RewardedAdReady(); }
 
 void UIManager::RequestRewardedAd(bool& flag, const std::string& event) {
     flag = true;

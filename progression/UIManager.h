@@ -20,6 +20,8 @@ class UIManager : public engine::Behaviour {
 public:
     static UIManager* instance;
     static inline const std::string NameStore = "storeName";
+    // Why the reward buttons are greyed out while no ad service can pay for a watched ad.
+    static inline const char* const kAdsUnavailable = "Ads are not available yet";
 
     // Context buttons.
     engine::Ref<engine::GameObject> _interractButton, _throwButton, _leaveButton, priceButton;
@@ -117,7 +119,8 @@ public:
     std::optional<float> GetCardTotalFloat() const;
     void GiveColor(float change, float give);
 
-    // Daily report.
+    // Daily report. While it is shown the game is paused (time scale 0): the next day
+    // waits for the player's choice, and either way of closing it resumes the game.
     void ShowReport(const std::string& reportContent);
     void ShowDailyReportPanel();
     void EndOfDay();
@@ -140,6 +143,8 @@ public:
     static int EnergyRequiredForProfitCents(long profitCents);
 
     // Energy and rewards.
+    // Whether a rewarded ad can be watched now: an ad service is there and ready.
+    static bool RewardedAdsAvailable();
     void UpdateTotalEnergyDisplay();
     void SaveEnergy();
     void WatchRewardedVideoAdForCash();

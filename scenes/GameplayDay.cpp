@@ -52,18 +52,6 @@ public:
     }
 };
 
-// HUD readouts go under the modal panels (cash, card, price, report, shop screen),
-// which are built from "CashPanel" on.
-void UnderPanels(GameObject& readout) {
-    Transform* hud = readout.transform().parent();
-    if (!hud) return;
-    for (Transform* child : hud->children())
-        if (child->gameObject().name == "CashPanel") {
-            readout.transform().SetSiblingIndex(child->GetSiblingIndex());
-            return;
-        }
-}
-
 const engine::PrefabRef& WaitingIconPrefab() {
     static const engine::PrefabRef prefab = engine::RegisterPrefab("WaitingProduct", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->Place({0, 1}, {0, 0}, {120, 150}, {0, 1});
@@ -134,6 +122,7 @@ void BuildLevelReadout(engine::Runtime& rt, Transform* hud) {
         if (UIManager::instance) UIManager::instance->KeepPlayingBtnAds();
         if (panelRef) panelRef->SetActive(false);
     });
+    OnLayer(*panel, layer::kModal, true);
     panel->SetActive(false);
     level->levelUpPnl = panel;
 }
@@ -192,19 +181,21 @@ void BuildTimeOfDay(engine::Runtime& rt, Transform* hud, UIManager* ui) {
     tod->gWeatherMaster = weatherObj;
 
     auto* gate = todObj->AddComponent<ToD_Debug>();
-    GameObject* chip = Panel("DayTimeChip", hud, {0.5f, 1}, {320, -60}, {360, 84}, kChip);
-    gate->dayText = Label("DayText", &chip->transform(), {0, 0.5f}, {80, 0}, {140, 80}, "Day: 1", 32, TextAnchor::MiddleLeft);
+    // Under the day timer in the top bar's clock group.
+    GameObject* clocks = rt.Find("ClockGroup");
+    GameObject* chip = Panel("DayTimeChip", clocks ? &clocks->transform() : hud, {0.5f, 1}, {0, -129}, {360, 70}, kChip);
+    gate->dayText = Label("DayText", &chip->transform(), {0, 0.5f}, {80, 0}, {140, 70}, "Day: 1", 32, TextAnchor::MiddleLeft);
     gate->dayText->color = {1, 1, 1, 1};
-    gate->timeText = Label("TimeText", &chip->transform(), {1, 0.5f}, {-100, 0}, {190, 80}, "Time: 08:00", 32,
+    gate->timeText = Label("TimeText", &chip->transform(), {1, 0.5f}, {-105, 0}, {190, 70}, "Time: 08:00", 32,
                            TextAnchor::MiddleRight);
     gate->timeText->color = {1, 1, 1, 1};
-    UnderPanels(*chip);
     if (ui) {
         gate->ObjectiveBox = ui->objectiveBox;
         gate->ObjectiveText = ui->objectiveText;
     }
     Ref<ToD_Debug> gateRef = gate;
-    engine::Button* endDay = TextButton("EndDayButton", hud, {0.5f, 0}, {0, 110}, {440, 110}, "END DAY", kGreen, [gateRef] {
+    // Narrow enough to stay clear of the joystick and the throw button on a 4:3 screen.
+    engine::Button* endDay = TextButton("EndDayButton", hud, {0.5f, 0}, {0, 110}, {380, 110}, "END DAY", kGreen, [gateRef] {
         if (UIManager* hudUi = UIManager::instance) {
             hudUi->EndDayPrefs();
             if (hudUi->arrowEndDay) hudUi->arrowEndDay->SetActive(false);
@@ -212,7 +203,6 @@ void BuildTimeOfDay(engine::Runtime& rt, Transform* hud, UIManager* ui) {
         if (gateRef) gateRef->OnClickEndDay();  // saves the days played, and the arrow's flag with them
     });
     gate->endDayButton = endDay;
-    UnderPanels(endDay->gameObject());
     // The guide's pointer at the button, until the first day has been ended.
     GameObject* arrow = Panel("ArrowEndDay", &endDay->transform(), {0.5f, 1}, {0, 70}, {90, 90}, kArrow);
     arrow->GetComponent<engine::Image>()->cornerRadius = 45;
@@ -237,7 +227,7 @@ void BuildDelivery(Transform* hud, GameManager& gm) {
     GameObject* waiting = GameObject::Create("WaitingProducts", hud);
     waiting->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -300}, {900, 150}, {0, 1});
     waiting->AddComponent<RowLayout>()->cell = {120, 150};
-    UnderPanels(*waiting);
+    if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) bar->AddLine(*waiting, 0.f, false);
     gm.rectWaitingProduct = waiting;
     gm.waitingProductForInstantiat = WaitingIconPrefab();
 }

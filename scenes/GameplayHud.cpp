@@ -9,7 +9,9 @@
 #include "progression/UIManager.h"
 #include "engine/Joystick.h"
 #include "player/TutorialManager.h"
+#include "progression/CartManager.h"
 #include "scenes/HudBuild.h"
+#include "scenes/HudLayout.h"
 #include "scenes/HudToast.h"
 #include "scenes/SaveWarning.h"
 #include "scenes/ShopProps.h"
@@ -27,6 +29,80 @@ namespace {
 
 using namespace hud;
 const Color kNote{0.36f, 0.62f, 0.38f, 1}, kCoin{0.80f, 0.66f, 0.28f, 1};
+// The HUD canvas is at least this wide, so the widest panel (the shop screen, 1700) fits
+// a 4:3 screen or a phone held upright: there the canvas grows taller instead.
+constexpr float kMinimumCanvasWidth = 1760.f;
+
+std::string AdsWhyNot() { return UIManager::RewardedAdsAvailable() ? "" : UIManager::kAdsUnavailable; }
+
+// A small grey line under a control, saying what it does.
+void Caption(Transform* parent, const std::string& name, glm::vec2 pos, const std::string& text) {
+    Label(name, parent, {0.5f, 0}, pos, {400, 44}, text, 26)->color = {0.38f, 0.40f, 0.45f, 1};
+}
+
+// A group of readouts the top bar places as one (HudLayout.h); children hang from its top.
+GameObject* Group(const std::string& name, Transform* hud, glm::vec2 size) {
+    GameObject* g = GameObject::Create(name, hud);
+    g->AddComponent<engine::RectTransform>()->Place({0, 1}, {0, 0}, size, {0, 1});
+    return g;
+}
+
+// A dark readout chip with a reward button at its right end.
+engine::Text* WalletChip(const std::string& name, Transform* group, float y, float height, const std::string& textName,
+                         float fontSize, engine::Button*& reward, const std::string& rewardName,
+                         const std::string& rewardLabel, const Color& rewardColor) {
+    GameObject* chip = Panel(name, group, {0.5f, 1}, {0, y - height / 2}, {440, height}, kChip);
+    engine::Text* t = Label(textName, &chip->transform(), {0, 0.5f}, {165, 0}, {310, height}, "0", fontSize);
+    t->color = {1, 1, 1, 1};
+    reward = TextButton(rewardName, &chip->transform(), {1, 0.5f}, {-58, 0}, {104, height - 12}, rewardLabel, rewardColor,
+                        nullptr);
+    return t;
+}
+
+// Money and energy with their reward buttons and the shop button; the day timer (the
+// time-of-day chip joins it later); the shop level and the leave-desk button.
+void BuildTopBar(Transform* hud, UIManager& ui) {
+    auto* bar = hud->gameObject().AddComponent<HudTopBar>();
+    bar->modalLayer = layer::kModal;
+
+    GameObject* wallet = Group("WalletGroup", hud, {440, 254});
+    engine::Button *cash = nullptr, *energy = nullptr;
+    ui.canvasTextMoney = WalletChip("MoneyChip", &wallet->transform(), 0, 84, "MoneyText", 46, cash, "RewardCashButton",
+                                    "+10$", kGreen);
+    ui.canvasTextMoney->text = "0.00$";
+    ui.textTotalEnergy = WalletChip("EnergyChip", &wallet->transform(), -94, 70, "EnergyText", 38, energy,
+                                    "RewardEnergyButton", "+10", kOrange);
+    ui.textTotalEnergy->color = {1.0f, 0.85f, 0.3f, 1};
+    UIManager* u = &ui;
+    cash->AddListener([u] { u->WatchRewardedVideoAdForCash(); });
+    energy->AddListener([u] { u->WatchRewardedVideoAdForEnergy(); });
+    GateButton(*cash, AdsWhyNot);
+    GateButton(*energy, AdsWhyNot);
+    ui.ShopBtn = &TextButton("ShopButton", &wallet->transform(), {0.5f, 1}, {0, -214}, {440, 80}, "SHOP", kBlue, nullptr)
+                      ->gameObject();
+    ui.ShopBtn->SetActive(false);
+
+    // Two clocks: the timer of the store day, and the time of day under it.
+    GameObject* clocks = Group("ClockGroup", hud, {360, 164});
+    GameObject* clockChip = Panel("ClockChip", &clocks->transform(), {0.5f, 1}, {0, -42}, {360, 84}, kChip);
+    Label("ClockCaption", &clockChip->transform(), {0, 0.5f}, {80, 0}, {140, 80}, "Day timer", 28, TextAnchor::MiddleLeft)
+        ->color = {0.75f, 0.78f, 0.84f, 1};
+    ui.clock = Label("ClockText", &clockChip->transform(), {1, 0.5f}, {-95, 0}, {170, 80}, "00:00", 46,
+                     TextAnchor::MiddleRight);
+    ui.clock->color = {1, 1, 1, 1};
+
+    // Places for the shop level, filled in by the level readout.
+    GameObject* level = Group("LevelGroup", hud, {420, 194});
+    GameObject* levelChip = Panel("LevelChip", &level->transform(), {0.5f, 1}, {0, -42}, {420, 84}, kChip);
+    Label("LevelText", &levelChip->transform(), {0, 0.5f}, {70, 0}, {120, 80}, "1", 44)->color = {1, 1, 1, 1};
+    GameObject* levelBar = Panel("LevelBar", &levelChip->transform(), {1, 0.5f}, {-150, 0}, {260, 26}, {0.3f, 0.75f, 0.4f, 1});
+    levelBar->GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
+    levelBar->GetComponent<engine::Image>()->fillAmount = 0;
+    ui._leaveButton = &TextButton("LeaveDeskButton", &level->transform(), {1, 1}, {-150, -144}, {300, 100}, "LEAVE DESK",
+                                  kOrange, nullptr)
+                           ->gameObject();
+    bar->groups = {wallet, clocks, level};
+}
 
 // A caption on the left and a value on the right of one panel row.
 engine::Text* Row(Transform* panel, const std::string& name, const std::string& caption, float y) {
@@ -41,6 +117,7 @@ GameObject* Arrow(Transform* hud, const std::string& name, glm::vec2 anchor, glm
     GameObject* a = Panel(name, hud, anchor, pos, {90, 90}, kArrow);
     a->GetComponent<engine::Image>()->cornerRadius = 45;
     Label("Mark", &a->transform(), {0.5f, 0.5f}, {0, 0}, {90, 90}, "!", 60)->color = kInk;
+    OnLayer(*a, layer::kMarkers);
     a->SetActive(false);
     return a;
 }
@@ -69,6 +146,7 @@ void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     ui.askCardButton = &TextButton("AskCardButton", p, {0, 0}, {-190, 80}, {340, 100}, "ASK FOR CARD", kBlue,
                                    [&gm] { gm.AskForCard(); })->gameObject();
     ui.askCardButton->SetActive(false);  // shown while the till cannot give the change
+    OnLayer(*panel, layer::kModal);
     panel->SetActive(false);
     ui._cashierChange = panel;
 }
@@ -90,6 +168,7 @@ void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     }
     TextButton("KeyClear", p, {0.5f, 1}, {180, -675}, {160, 100}, "C", kRed, [&ui] { ui.ResetCardTotal(); });
     TextButton("ConfirmCardButton", p, {0.5f, 0}, {0, 70}, {540, 100}, "CONFIRM", kGreen, [&gm] { gm.ConfermCard(); });
+    OnLayer(*panel, layer::kModal);
     panel->SetActive(false);
     ui._cashierCard = panel;
 
@@ -133,8 +212,36 @@ void BuildPricePanel(Transform* hud, UIManager& ui) {
     TextButton("ClosePriceButton", p, {0.5f, 0}, {-190, 70}, {320, 100}, "CANCEL", kOrange, [&ui] { ui.HidePricePanel(); });
     TextButton("ConfirmPriceButton", p, {0.5f, 0}, {190, 70}, {320, 100}, "CONFIRM", kGreen,
                [&ui] { ui.ConfirmPriceAndDeductEnergy(); });
+    OnLayer(*panel, layer::kModal, true);
     panel->SetActive(false);
     ui.pricePanel = panel;
+}
+
+// The day's report holds the game until the player chooses how the next day counts.
+void BuildReportPanel(Transform* hud, UIManager& ui) {
+    GameObject* report = Panel("DailyReportPanel", hud, {0.5f, 0.5f}, {0, 0}, {900, 680}, kPanel);
+    Transform* r = &report->transform();
+    Label("ReportTitle", r, {0.5f, 1}, {0, -60}, {800, 80}, "Daily Report", 54)->bold = true;
+    ui._reportText = Label("ReportText", r, {0.5f, 1}, {0, -250}, {760, 280}, "", 40, TextAnchor::MiddleLeft);
+    ui._reportText->color = kInk;
+    TextButton("CloseReportButton", r, {0.5f, 0}, {-205, 140}, {390, 100}, "START NEXT DAY", kGreen,
+               [&ui] { ui.HideDailyReport(); });
+    Caption(r, "CloseReportHint", {-205, 60}, "Served and supply costs start again from 0");
+    TextButton("KeepReportButton", r, {0.5f, 0}, {205, 140}, {390, 100}, "KEEP TOTALS", kBlue,
+               [&ui] { ui.HideDailyReportPanel(); });
+    Caption(r, "KeepReportHint", {205, 60}, "Served and supply costs carry on");
+    OnLayer(*report, layer::kModal, true);
+    report->SetActive(false);
+    ui._dailyReportPanel = report;
+}
+
+// Instant delivery by a rewarded ad waits for the ad service (short energy is the
+// cart's own refusal).
+void GateDeliveryButtons(engine::Runtime& rt) {
+    auto* cart = rt.FindObjectOfType<CartManager>(true);
+    if (!cart || !cart->aDEnergyBtns) return;
+    if (Transform* ad = cart->aDEnergyBtns->transform().Find("WatchAdDeliveryButton"))
+        if (auto* b = ad->gameObject().GetComponent<engine::Button>()) GateButton(*b, AdsWhyNot);
 }
 
 void BuildGuide(Transform* hud, UIManager& ui) {
@@ -149,6 +256,7 @@ void BuildGuide(Transform* hud, UIManager& ui) {
                    if (w) w->SetActive(false);
                    ui.EnableController();
                });
+    OnLayer(*welcome, layer::kModal, true);
     ui.WelcomeToBusiness = welcome;
 
     const glm::vec2 arrowPlaces[] = {{0.5f, 0.5f}, {0.5f, 0.6f}, {0.3f, 0.5f}, {0.7f, 0.5f},
@@ -157,28 +265,43 @@ void BuildGuide(Transform* hud, UIManager& ui) {
     for (int i = 0; i < 2; ++i) {
         GameObject* hand = Panel("TutorialHand" + std::to_string(i), hud, {0.2f + 0.6f * i, 0.25f}, {0, 0}, {120, 120},
                                  {1, 1, 1, 0.8f});
+        OnLayer(*hand, layer::kMarkers);
         hand->SetActive(false);
         ui.tutorialHands.emplace_back(hand);
     }
-    GameObject* objective = Panel("ObjectiveBox", hud, {0.5f, 1}, {0, -170}, {900, 90}, kChip);
-    ui.objectiveText = Label("ObjectiveText", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {860, 80}, "", 38);
+    // The guide's lines under the top bar: the objective, then the prompt band.
+    GameObject* objective = Panel("ObjectiveBox", hud, {0.5f, 1}, {0, 0}, {1000, 100}, kChip);
+    ui.objectiveText = Label("ObjectiveText", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 36);
+    ui.objectiveText->GetComponent<engine::RectTransform>()->Stretch();
+    ui.objectiveText->GetComponent<engine::RectTransform>()->sizeDelta = {-30, -8};
     ui.objectiveText->color = {1, 1, 1, 1};
+    OnLayer(*objective, layer::kGuide);
     objective->SetActive(false);
     ui.objectiveBox = objective;
     GameObject* gesture = &Label("LeaveGesture", hud, {0.5f, 0.15f}, {0, 0}, {700, 60}, "Swipe to look around", 36)->gameObject();
+    OnLayer(*gesture, layer::kMarkers);
     gesture->SetActive(false);
     ui.LeaveGesture = gesture;
-    // The player's guide: its prompt line and the tick shown between steps.
-    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, -250}, {1100, 80}, {0, 0, 0, 0});
+    // The player's guide: its prompt line, and in its place between steps, the tick.
+    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, 0}, {1100, 80}, {0, 0, 0, 0});
     // A dark band behind the words, only while there are words to show.
     promptChip->AddComponent<PromptBand>();
     promptChip->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* prompt = Label("GuidePrompt", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 76}, "", 40);
+    engine::Text* prompt = Label("GuidePrompt", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 40);
+    prompt->GetComponent<engine::RectTransform>()->Stretch();
+    prompt->GetComponent<engine::RectTransform>()->sizeDelta = {-20, -4};
     prompt->color = {1, 1, 1, 1};
     prompt->bold = true;
-    GameObject* tick = Panel("GuideTick", hud, {0.5f, 0.5f}, {0, 160}, {130, 130}, kGreen);
-    tick->GetComponent<engine::Image>()->cornerRadius = 65;
-    Label("Mark", &tick->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "OK", 50)->color = {1, 1, 1, 1};
+    GameObject* tick = Panel("GuideTick", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76}, kGreen);
+    tick->GetComponent<engine::Image>()->cornerRadius = 38;
+    tick->GetComponent<engine::Image>()->raycastTarget = false;
+    Label("Mark", &tick->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76}, "OK", 30)->color = {1, 1, 1, 1};
+    OnLayer(*promptChip, layer::kGuide);
+
+    if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) {
+        bar->AddLine(*objective, 0.5f, true);
+        bar->AddLine(*promptChip, 0.5f, true);
+    }
 
     // The end-of-day arrow and the tutorial box's pointers stand by the things they point
     // at (the end-of-day button, the tutorial box) and arrive with them.
@@ -188,42 +311,21 @@ void BuildGuide(Transform* hud, UIManager& ui) {
 
 void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects& computer) {
     GameObject* canvasObj = rt.CreateObject("HUD");
-    canvasObj->AddComponent<engine::Canvas>();
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = layer::kHud;
+    canvas->minimumWidth = kMinimumCanvasWidth;
     Transform* hud = &canvasObj->transform();
     auto* ui = canvasObj->AddComponent<UIManager>();
     ui->ProductLIst = gm.productList;
-
-    // Readouts along the top.
-    GameObject* moneyChip = Panel("MoneyChip", hud, {0, 1}, {190, -60}, {340, 84}, kChip);
-    ui->canvasTextMoney = Label("MoneyText", &moneyChip->transform(), {0.5f, 0.5f}, {0, 0}, {320, 80}, "0.00$", 46);
-    ui->canvasTextMoney->color = {1, 1, 1, 1};
-    GameObject* energyChip = Panel("EnergyChip", hud, {0, 1}, {190, -160}, {340, 70}, kChip);
-    ui->textTotalEnergy = Label("EnergyText", &energyChip->transform(), {0.5f, 0.5f}, {0, 0}, {320, 66}, "0", 38);
-    ui->textTotalEnergy->color = {1.0f, 0.85f, 0.3f, 1};
-    TextButton("RewardCashButton", hud, {0, 1}, {420, -60}, {110, 84}, "+10$", kGreen,
-               [ui] { ui->WatchRewardedVideoAdForCash(); });
-    TextButton("RewardEnergyButton", hud, {0, 1}, {420, -160}, {110, 70}, "+10", kOrange,
-               [ui] { ui->WatchRewardedVideoAdForEnergy(); });
-    GameObject* clockChip = Panel("ClockChip", hud, {0.5f, 1}, {0, -60}, {220, 84}, kChip);
-    ui->clock = Label("ClockText", &clockChip->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80}, "00:00", 46);
-    ui->clock->color = {1, 1, 1, 1};
+    BuildTopBar(hud, *ui);
     BuildSaveWarning(hud);
-    // Places for the shop level, filled in by the level readout.
-    GameObject* levelChip = Panel("LevelChip", hud, {1, 1}, {-230, -60}, {420, 84}, kChip);
-    Label("LevelText", &levelChip->transform(), {0, 0.5f}, {70, 0}, {120, 80}, "1", 44)->color = {1, 1, 1, 1};
-    GameObject* bar = Panel("LevelBar", &levelChip->transform(), {1, 0.5f}, {-150, 0}, {260, 26}, {0.3f, 0.75f, 0.4f, 1});
-    bar->GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
-    bar->GetComponent<engine::Image>()->fillAmount = 0;
 
     // Context buttons on the right, where a thumb rests.
     ui->_interractButton = &TextButton("InteractButton", hud, {1, 0}, {-170, 190}, {220, 220}, "USE", kBlue, nullptr)->gameObject();
     ui->_throwButton = &TextButton("Jump Button (1)", hud, {1, 0}, {-420, 150}, {180, 180}, "THROW", kOrange, nullptr)->gameObject();
-    ui->_leaveButton = &TextButton("LeaveDeskButton", hud, {1, 1}, {-230, -170}, {300, 100}, "LEAVE DESK", kOrange, nullptr)->gameObject();
     ui->priceButton = &TextButton("SetPriceButton", hud, {1, 0}, {-170, 450}, {220, 110}, "PRICE", kGreen,
                                   [ui] { ui->ShowPricePanel(); })->gameObject();
     ui->priceButton->SetActive(false);  // shown while the player looks at a stocked shelf
-    ui->ShopBtn = &TextButton("ShopButton", hud, {0, 1}, {190, -250}, {340, 80}, "SHOP", kBlue, nullptr)->gameObject();
-    ui->ShopBtn->SetActive(false);
 
     // Joystick area, bottom left.
     ui->_joyStick = Panel("Joystick", hud, {0, 0}, {230, 230}, {300, 300}, {1, 1, 1, 0.18f});
@@ -243,16 +345,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     BuildCardPanel(hud, *ui, gm);
     BuildPricePanel(hud, *ui);
 
-    // Daily report.
-    GameObject* report = Panel("DailyReportPanel", hud, {0.5f, 0.5f}, {0, 0}, {760, 620}, kPanel);
-    Label("ReportTitle", &report->transform(), {0.5f, 1}, {0, -60}, {700, 80}, "Daily Report", 54)->bold = true;
-    ui->_reportText = Label("ReportText", &report->transform(), {0.5f, 0.5f}, {0, 20}, {660, 340}, "", 40, TextAnchor::MiddleLeft);
-    TextButton("CloseReportButton", &report->transform(), {0.5f, 0}, {-170, 80}, {300, 100}, "NEW DAY", kGreen,
-               [ui] { ui->HideDailyReport(); });
-    TextButton("KeepReportButton", &report->transform(), {0.5f, 0}, {170, 80}, {300, 100}, "CLOSE", kBlue,
-               [ui] { ui->HideDailyReportPanel(); });
-    report->SetActive(false);
-    ui->_dailyReportPanel = report;
+    BuildReportPanel(hud, *ui);
 
     // The computer's shop screen.
     GameObject* shop = Panel("PanelShop", hud, {0.5f, 0.5f}, {0, 0}, {1400, 860}, kPanel);
@@ -261,9 +354,11 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     TextButton("CloseShopButton", &shop->transform(), {1, 1}, {-90, -60}, {120, 90}, "X", kOrange,
                [shopRef] { if (shopRef) shopRef->SetActive(false); });
     BuildShopScreen(rt, gm, *shop);
+    OnLayer(*shop, layer::kModal, true);
     shop->SetActive(false);
     computer.PanelShop = shop;
     BuildHudToast(*hud);
+    GateDeliveryButtons(rt);
 
     BuildGuide(hud, *ui);
 }

@@ -2,6 +2,14 @@
 
 namespace scenes {
 
+void OnLayer(engine::GameObject& obj, int layer, bool modal) {
+    auto* canvas = obj.GetComponent<engine::Canvas>();
+    if (!canvas) canvas = obj.AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = layer;
+    canvas->blocksTapsBehind = modal;
+}
+
 engine::GameObject* Panel(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size, const engine::Color& color) {
     engine::GameObject* obj = engine::GameObject::Create(name, parent);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "progression/Toast.h"
 
 namespace scenes {
 
@@ -57,6 +59,133 @@ void PagedGrid::Layout() {
     if (pageText) pageText->text = std::to_string(page + 1) + " / " + std::to_string(pages);
     if (previous) previous->interactable = page > 0;
     if (next) next->interactable = page < pages - 1;
+}
+
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Puts a line's top edge `depth` units below the canvas top, on its side.
+void PlaceLine(engine::RectTransform& rt, float side, glm::vec2 size, float depth, float margin) {
+    const float x = side <= 0.f ? margin : side >= 1.f ? -margin : 0.f;
+    rt.Place({side, 1}, {x, -depth}, size, {side, 1});
+}
+
+}  // namespace
+
+float HudTopBar::LayOutGroups(float width) {
+    std::vector<engine::RectTransform*> row;
+    float rowWidth = 0, rowHeight = 0, depth = margin;
+    auto flush = [&] {
+        const float spare = width - 2 * margin - rowWidth;
+        const float spread = row.size() > 1 ? gap + spare / static_cast<float>(row.size() - 1) : 0.f;
+        float x = margin;
+        for (engine::RectTransform* rt : row) {
+            rt->Place({0, 1}, {x, -depth}, rt->sizeDelta, {0, 1});
+            x += rt->sizeDelta.x + spread;
+        }
+        if (!row.empty()) depth += rowHeight + gap;
+        row.clear();
+        rowWidth = rowHeight = 0;
+    };
+    for (const auto& g : groups) {
+        engine::RectTransform* rt = g && g->activeSelf() ? g->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        const float w = rt->sizeDelta.x;
+        if (!row.empty() && margin + rowWidth + gap + w + margin > width) flush();
+        rowWidth += (row.empty() ? 0.f : gap) + w;
+        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+        row.push_back(rt);
+    }
+    flush();
+    return depth - gap;
+}
+
+void HudTopBar::AddLine(engine::GameObject& obj, float side, bool avoidsModals) {
+    if (const auto* rt = obj.GetComponent<engine::RectTransform>()) lines.push_back({&obj, rt->sizeDelta, side, avoidsModals});
+}
+
+void HudTopBar::Layout() {
+    const engine::Rect canvas = engine::UI::CanvasRect(gameObject());
+    const float width = canvas.size().x;
+    float depth = LayOutGroups(width) + gap;
+    std::vector<Line*> avoiding;
+    for (Line& line : lines) {
+        engine::GameObject* obj = line.object.get();
+        engine::RectTransform* rt = obj && obj->activeSelf() ? obj->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        PlaceLine(*rt, line.side, {std::min(line.size.x, width - 2 * margin), line.size.y}, depth, margin);
+        depth += rt->sizeDelta.y + gap;
+        if (line.avoidsModals) avoiding.push_back(&line);
+    }
+    MoveClearOfModals(avoiding, canvas);
+}
+
+void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas) {
+    std::vector<engine::Rect> modals;
+    for (engine::Transform* c : transform().children()) {
+        const auto* group = c->gameObject().GetComponent<engine::Canvas>();
+        if (group && group->overrideSorting && group->sortingOrder >= modalLayer && c->gameObject().activeSelf())
+            modals.push_back(engine::UI::CanvasRect(c->gameObject()));
+    }
+    bool covered = false;
+    for (const Line* line : avoiding)
+        for (const engine::Rect& m : modals) covered = covered || Overlap(engine::UI::CanvasRect(*line->object), m);
+    if (!covered) return;
+    engine::Rect all = modals.front();
+    for (const engine::Rect& m : modals) {
+        all.min = glm::min(all.min, m.min);
+        all.max = glm::max(all.max, m.max);
+    }
+    // Beside the panels where there is room, keeping the line's depth, narrowed to the
+    // wider side; else above them, below them, or squeezed (depths below the canvas top).
+    const float edge = gap / 2, height = canvas.size().y;
+    float above = edge, below = height - all.min.y + edge;
+    const float aboveEnd = height - all.max.y - edge, belowEnd = height - edge;
+    const float left = all.min.x - canvas.min.x, right = canvas.max.x - all.max.x;
+    const float side = std::max(left, right) - 2 * margin;
+    // The last line (the guide's band, the step to do now) gets the first place; a line
+    // with no room at all stays where it was, covered by the panel.
+    for (auto it = avoiding.rbegin(); it != avoiding.rend(); ++it) {
+        Line* line = *it;
+        auto* rt = line->object->GetComponent<engine::RectTransform>();
+        const float h = rt->sizeDelta.y;
+        if (side >= kNarrowestLine) {
+            const float depth = height - engine::UI::CanvasRect(*line->object).max.y;
+            const float width = std::min(rt->sizeDelta.x, side);
+            const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
+            rt->Place({0, 1}, {centre - width / 2, -depth}, {width, h}, {0, 1});
+        } else if (above + h <= aboveEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
+            above += h + edge;
+        } else if (below + h <= belowEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, below, margin);
+            below += h + edge;
+        } else {
+            // No room for the whole line: squeezed into the larger gap, words first.
+            const bool up = aboveEnd - above >= belowEnd - below;
+            float& at = up ? above : below;
+            const float room = (up ? aboveEnd : belowEnd) - at;
+            if (room < kThinnestLine) continue;
+            rt->Place({0.5f, 1}, {0, -at}, {rt->sizeDelta.x, std::min(h, room)}, {0.5f, 1});
+            at += std::min(h, room) + edge;
+        }
+    }
+}
+
+void ButtonGate::Refresh() {
+    auto* button = GetComponent<engine::Button>();
+    if (!button || !whyNot) return;
+    button->unavailableReason = whyNot();
+    button->interactable = button->unavailableReason.empty();
+}
+
+void GateButton(engine::Button& button, std::function<std::string()> whyNot) {
+    button.gameObject().AddComponent<ButtonGate>()->whyNot = std::move(whyNot);
+    button.GetComponent<ButtonGate>()->Refresh();
+    button.AddRefusedListener([](const std::string& reason) { Toast::Show(reason); });
 }
 
 }  // namespace scenes

@@ -14,6 +14,7 @@ void BuildHudToast(engine::Transform& hud) {
     engine::Text* text = Label("ToastText", &chip->transform(), {0.5f, 0.5f}, {0, 0}, {860, 64}, "", 34);
     text->color = {1.0f, 0.86f, 0.35f, 1};
     text->bold = true;
+    OnLayer(*chip, hud::layer::kOverlay);  // the answer to a tap on any panel
     chip->SetActive(false);
     auto* toast = hud.gameObject().AddComponent<Toast>();
     toast->chip = chip;

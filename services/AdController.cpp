@@ -17,6 +17,8 @@ void AdController::ShowAd(AdType type) { engine::Debug::Log(std::string("Ad requ
 
 void AdController::ShowRewardedAdWithOrWithoutConfirmatation(bool) {}
 
+bool AdController::RewardedAdReady() const { return false; }  // no ad network is wired in yet
+
 void AdController::CustomFirebaseEvent(const std::string& text) {
     if (fbhandler) fbhandler->CustomEvent(text);
 }

@@ -23,6 +23,8 @@ public:
     // Shows an ad of that kind when the rules allow; never reports an error.
     void ShowAd(AdType type);
     void ShowRewardedAdWithOrWithoutConfirmatation(bool withConfirmation);
+    // Whether a rewarded ad could play now and pay its reward.
+    bool RewardedAdReady() const;
     // Forwards a game event to analytics.
     void CustomFirebaseEvent(const std::string& text);
 

@@ -163,4 +163,100 @@ TEST_F(UITest, ToggleAndInputField) {
     EXPECT_FALSE(toggle->isOn());
 }
 
+// A panel built first on a higher sort group still draws over, and takes the tap
+// from, a HUD button built after it; a modal group takes every tap that misses it.
+TEST_F(UITest, NestedSortGroupsSetDrawAndTapOrderWhateverTheBuildOrder) {
+    GameObject* canvas = MakeCanvas(10);
+    // A panel inside the canvas that draws as a sort group of its own.
+    auto groupPanel = [&](const std::string& name, glm::vec2 pos, glm::vec2 size, int order) {
+        GameObject* g = rt.CreateObject(name, &canvas->transform());
+        g->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, pos, size);
+        g->AddComponent<Image>();
+        auto* c = g->AddComponent<Canvas>();
+        c->overrideSorting = true;
+        c->sortingOrder = order;
+        return g;
+    };
+    GameObject* panel = groupPanel("Panel", {0, 0}, {600, 600}, 40);
+    Canvas* group = panel->GetComponent<Canvas>();
+    MakeButton(panel, "PanelButton", {0.5f, 0.5f}, {100, 100});
+    MakeButton(canvas, "HudButton", {0.5f, 0.5f}, {300, 300});  // under the panel, built later
+    MakeButton(canvas, "CornerButton", {0, 0}, {200, 200});
+    groupPanel("Band", {0, 200}, {1000, 80}, 20);
+
+    auto indexOf = [](const std::vector<UIDrawItem>& items, const std::string& name) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].object->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    const auto items = UI::DrawList();
+    EXPECT_LT(indexOf(items, "HudButton"), indexOf(items, "Band"));
+    EXPECT_LT(indexOf(items, "Band"), indexOf(items, "Panel"));
+    EXPECT_LT(indexOf(items, "Panel"), indexOf(items, "PanelButton"));
+    EXPECT_EQ(group->EffectiveOrder(), 40);
+    EXPECT_EQ(UI::ScreenRect(*panel).size().x, 600.f) << "a nested canvas is laid out like any element";
+
+    const glm::vec2 centre(960, 540), besidePanelButton(960 + 120, 540), corner(50, 50);
+    EXPECT_EQ(UI::HitTest(besidePanelButton), panel) << "the panel covers the HUD button";
+    EXPECT_EQ(UI::HitTest({960, 740}), panel) << "and the band drawn under it";
+    for (glm::vec2 p : {centre, corner}) {
+        UI::PointerDown(p);
+        UI::PointerUp(p);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"PanelButton", "CornerButton"}));
+
+    group->blocksTapsBehind = true;
+    EXPECT_EQ(UI::HitTest(corner), panel) << "a modal group takes the taps that miss it";
+    EXPECT_EQ(UI::DrawList()[indexOf(UI::DrawList(), "Panel")].kind, UIDrawItem::Kind::Backdrop);
+    UI::PointerDown(corner);
+    UI::PointerUp(corner);
+    EXPECT_EQ(clicks.size(), 2u);
+    panel->SetActive(false);
+    EXPECT_EQ(UI::HitTest(corner)->name, "CornerButton");
+}
+
+TEST_F(UITest, AMinimumWidthMakesANarrowCanvasTallerInstead) {
+    auto* canvas = MakeCanvas()->GetComponent<Canvas>();
+    canvas->minimumWidth = 1760;
+    const std::tuple<int, int, float, float> cases[] = {
+        {1920, 1080, 1920, 1080},  // wide enough: the height sets the scale
+        {1280, 720, 1920, 1080},
+        {640, 480, 1760, 1320},    // 4:3
+        {720, 1280, 1760, 3128.9f},  // held upright
+    };
+    for (auto [w, h, cw, ch] : cases) {
+        Screen::SetSize(w, h);
+        const Rect r = canvas->rect();
+        EXPECT_NEAR(r.max.x, cw, 0.5f) << w << "x" << h;
+        EXPECT_NEAR(r.max.y, ch, 0.5f) << w << "x" << h;
+    }
+}
+
+// A greyed-out button with a reason says why when tapped, by finger or by name; one
+// without a reason stays silent, and neither runs its listeners.
+TEST_F(UITest, AnUnavailableButtonTellsWhyItCannotBePressed) {
+    LogCapture log;
+    GameObject* canvas = MakeCanvas();
+    auto* ad = MakeButton(canvas, "WatchAd", {0.5f, 0.5f}, {200, 100})->GetComponent<Button>();
+    auto* plain = MakeButton(canvas, "Plain", {0.25f, 0.5f}, {200, 100})->GetComponent<Button>();
+    std::vector<std::string> reasons;
+    for (Button* b : {ad, plain}) {
+        b->interactable = false;
+        b->AddRefusedListener([&reasons, b](const std::string& why) { reasons.push_back(b->gameObject().name + ": " + why); });
+    }
+    ad->unavailableReason = "Ads are not available yet";
+
+    UI::PointerDown({960, 540});
+    UI::PointerUp({960, 540});
+    UI::PointerDown({480, 540});
+    UI::PointerUp({480, 540});
+    EXPECT_FALSE(UI::ClickButton("WatchAd"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Button 'WatchAd' cannot be pressed now: Ads are not available yet"));
+    EXPECT_EQ(reasons, (std::vector<std::string>{"WatchAd: Ads are not available yet", "WatchAd: Ads are not available yet"}));
+    EXPECT_TRUE(clicks.empty());
+    ad->gameObject().SetActive(false);
+    EXPECT_FALSE(ad->Click());
+    EXPECT_EQ(reasons.size(), 2u) << "a hidden button tells nothing";
+}
+
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ShopTest, BoardTogglesTheShopAndClosingSendsAwayOnlyEmptyHandedCustomers)
     EXPECT_EQ(log.Count("Customer is leaving."), 1u);
 }
 
-TEST_F(ShopTest, EndOfDayShowsTheReportAndTheNextDayBegins10SecondsLater) {
+TEST_F(ShopTest, EndOfDayShowsTheReportAndTheNextDayBegins10SecondsAfterItCloses) {
     engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
     gm().dailyProfit = 3.5f;
     gm().customersServedCount = 2;
@@ -88,17 +88,21 @@ TEST_F(ShopTest, EndOfDayShowsTheReportAndTheNextDayBegins10SecondsLater) {
               "Day " + std::to_string(day) + " Report:\nProfit: $3.5\nTotal Balance: $40\nCustomers Served: 2\nSupply Costs: $12.25");
     EXPECT_TRUE(UIManager::instance->_dailyReportPanel->activeSelf());
     EXPECT_EQ(gm().clockHours, gm().startingTime);
-    rt->RunFor(9.9);
+    // The report holds the game: nothing moves on behind it until the player chooses.
+    rt->RunFor(30);
     EXPECT_EQ(gm().dayCount, day);
-    rt->RunFor(0.2);
-    EXPECT_EQ(gm().dayCount, day + 1);
-    EXPECT_EQ(gm().dailyProfit, 0.f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
 
     // Closing the report for a new day clears the day's counters; the other button keeps them.
     ASSERT_TRUE(engine::UI::ClickButton("CloseReportButton"));
     EXPECT_EQ(gm().customersServedCount, 0);
     EXPECT_EQ(gm().totalSpent, 0.f);
     EXPECT_FALSE(UIManager::instance->_dailyReportPanel->activeSelf());
+    rt->RunFor(9.9);
+    EXPECT_EQ(gm().dayCount, day);
+    rt->RunFor(0.2);
+    EXPECT_EQ(gm().dayCount, day + 1);
+    EXPECT_EQ(gm().dailyProfit, 0.f);
 }
 
 // In floats these scans make a profit of 14.700001, the card payments a balance of

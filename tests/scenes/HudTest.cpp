@@ -1,9 +1,16 @@
-// The HUD's own rules: money formats, the energy a profit costs, the price panel.
+// The HUD's own rules: money formats, the energy a profit costs, the price panel; its
+// layout on every screen shape, its draw and tap order, the daily report that holds
+// the game, and controls that say why they cannot be pressed.
 #include "ShopFixture.h"
 
 #include "core/Pref.h"
+#include "core/ToD_Base.h"
+#include "core/ToD_Debug.h"
 #include "engine/UI.h"
+#include "progression/CartManager.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
+#include "scenes/HudLayout.h"
 
 namespace {
 
@@ -122,6 +129,172 @@ TEST_F(PricePanelTest, RewardGrantsWithoutAnAdService) {
     ui().totalEnergy = 0;
     ui().ExtraVideoEnergy();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 10) << "granted energy is written at once";
+}
+
+using engine::GameObject;
+using engine::Rect;
+using engine::UI;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool Inside(const Rect& r, int w, int h) {
+    const float e = 0.5f;
+    return r.min.x >= -e && r.min.y >= -e && r.max.x <= static_cast<float>(w) + e && r.max.y <= static_cast<float>(h) + e;
+}
+bool Within(const GameObject* hit, const GameObject& root) {
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+std::string SizeName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// Landscape and portrait, from the smallest window up.
+const std::pair<int, int> kScreens[] = {{640, 480},  {800, 600},   {1000, 700}, {1280, 720},
+                                        {1920, 1080}, {2560, 1080}, {720, 1280}, {1080, 2400}};
+
+class HudScreenTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        ASSERT_TRUE(UI::ClickButton("WelcomeStartButton"));
+        rt->Step();
+    }
+    void TearDown() override {
+        engine::Screen::SetSize(1280, 720);
+        ShopTest::TearDown();
+    }
+    UIManager& ui() { return *UIManager::instance; }
+    GameObject& EndDay() { return rt->FindObjectOfType<ToD_Debug>()->endDayButton->gameObject(); }
+    // Everything the HUD may show at once outside the panels, all shown.
+    std::vector<GameObject*> ShowEveryReadout() {
+        rt->FindObjectOfType<ToD_Base>()->_fCurrentTimeOfDay = 21.f / 24.f;  // the end-of-day button shows
+        rt->Step();
+        std::vector<GameObject*> shown = {ui().ShopBtn.get(),        ui()._leaveButton.get(), ui()._interractButton.get(),
+                                          ui()._throwButton.get(),   ui().priceButton.get(),  ui().objectiveBox.get(),
+                                          &EndDay()};
+        for (GameObject* g : shown) g->SetActive(true);
+        ui().objectiveText->text = ToD_Debug::kServeThemFirst;
+        rt->Find("GuidePrompt")->GetComponent<engine::Text>()->text = "Now go and place your products on Shelf";
+        for (const char* name : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "GuidePromptChip",
+                                 "WaitingProducts", "Joystick"})
+            shown.push_back(rt->Find(name));
+        return shown;
+    }
+    void At(int w, int h) {
+        engine::Screen::SetSize(w, h);
+        rt->Step();  // the top bar lays out at the end of the frame
+    }
+};
+
+TEST_F(HudScreenTest, ReadoutsNeverOverlapStayOnScreenAndTakeTheirOwnTaps) {
+    const std::vector<GameObject*> shown = ShowEveryReadout();
+    for (auto [w, h] : kScreens) {
+        At(w, h);
+        SCOPED_TRACE(SizeName(w, h));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Rect a = UI::ScreenRect(*shown[i]);
+            EXPECT_TRUE(Inside(a, w, h)) << shown[i]->name;
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Overlap(a, UI::ScreenRect(*shown[j]))) << shown[i]->name << " / " << shown[j]->name;
+        }
+        for (const char* name : {"RewardCashButton", "RewardEnergyButton", "ShopButton", "LeaveDeskButton",
+                                 "InteractButton", "Jump Button (1)", "SetPriceButton", "EndDayButton", "Joystick"}) {
+            GameObject* b = rt->Find(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(UI::HitTest(UI::ScreenRect(*b).center()), b) << name << ": a tap on it reaches it";
+        }
+    }
+}
+
+// Every panel that holds the player draws over the HUD and takes its taps, and the
+// guide's lines move out of its way, on every screen shape.
+TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
+    std::vector<GameObject*> hud = ShowEveryReadout();
+    const std::vector<GameObject*> panels = {ui()._cashierChange.get(), ui()._cashierCard.get(), ui().pricePanel.get(),
+                                             ui()._dailyReportPanel.get(), Obj("Computer").PanelShop.get(),
+                                             ui().WelcomeToBusiness.get()};
+    At(1280, 720);
+    const Rect bandAtRest = UI::ScreenRect(*rt->Find("GuidePromptChip"));
+    for (auto [w, h] : kScreens) {
+        for (GameObject* panel : panels) {
+            ASSERT_NE(panel, nullptr);
+            panel->SetActive(true);
+            At(w, h);
+            SCOPED_TRACE(SizeName(w, h) + " " + panel->name);
+            const Rect p = UI::ScreenRect(*panel);
+            EXPECT_TRUE(Inside(p, w, h));
+            EXPECT_TRUE(Within(UI::HitTest(p.center()), *panel));
+            const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
+            EXPECT_FALSE(Overlap(band, p));
+            EXPECT_TRUE(Inside(band, w, h));
+            // The objective too where there is room; else the panel covers it whole.
+            const Rect objective = UI::ScreenRect(*ui().objectiveBox);
+            EXPECT_FALSE(Overlap(objective, band));
+            EXPECT_TRUE(!Overlap(objective, p) || (p.Contains(objective.min) && p.Contains(objective.max)));
+            EXPECT_TRUE(Inside(objective, w, h));
+            for (GameObject* g : hud) {
+                const Rect r = UI::ScreenRect(*g);
+                if (p.Contains(r.center())) {
+                    EXPECT_TRUE(Within(UI::HitTest(r.center()), *panel)) << g->name << " shows through";
+                }
+            }
+            panel->SetActive(false);
+        }
+    }
+    At(1280, 720);
+    const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
+    EXPECT_EQ(band.min, bandAtRest.min) << "with the panels closed the band is back in its place";
+    EXPECT_EQ(band.max, bandAtRest.max);
+}
+
+TEST_F(HudScreenTest, TheDailyReportHoldsTheGameUntilThePlayerChooses) {
+    ToD_Base& tod = *rt->FindObjectOfType<ToD_Base>();
+    gm().EndDay();
+    const float timeOfDay = tod.Get_fCurrentTimeOfDay();
+    rt->RunFor(20);
+    EXPECT_EQ(tod.Get_fCurrentTimeOfDay(), timeOfDay) << "the clock waits behind the report";
+    EXPECT_TRUE(Within(UI::HitTest({5, 5}), *ui()._dailyReportPanel)) << "a tap beside the report reaches nothing behind it";
+    ui()._interractButton->SetActive(true);
+    EXPECT_TRUE(Within(UI::HitTest(UI::ScreenRect(*ui()._interractButton).center()), *ui()._dailyReportPanel));
+
+    ASSERT_TRUE(UI::ClickButton("KeepReportButton"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    rt->RunFor(1);
+    EXPECT_GT(tod.Get_fCurrentTimeOfDay(), timeOfDay);
+}
+
+// No ad service can pay for a watched ad yet: the reward buttons are greyed out and a
+// tap, by finger or by name, puts the reason on screen; short energy says so too.
+TEST_F(HudScreenTest, RewardAndDeliveryButtonsSayWhyTheyCannotBePressed) {
+    auto noteText = [] { return Toast::instance->IsShown() ? Toast::instance->Message() : std::string("(hidden)"); };
+    GameObject* cash = rt->Find("RewardCashButton");
+    EXPECT_FALSE(cash->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_EQ(noteText(), "(hidden)");
+    UI::PointerDown(UI::ScreenRect(*cash).center());
+    UI::PointerUp(UI::ScreenRect(*cash).center());
+    EXPECT_EQ(noteText(), "Ads are not available yet");
+    EXPECT_FALSE(ui().getRewardVideoCash) << "no ad was asked for";
+    rt->RunFor(Toast::instance->seconds + 0.5);
+    EXPECT_EQ(noteText(), "(hidden)") << "the note goes after a while";
+    EXPECT_FALSE(UI::ClickButton("RewardEnergyButton"));
+    EXPECT_EQ(noteText(), "Ads are not available yet");
+    EXPECT_FALSE(ui().getRewardVideoEnergy);
+
+    engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 10.f);
+    Obj("Computer").InteractPc();
+    ASSERT_TRUE(UI::ClickButton("Plus_Bread"));
+    ASSERT_TRUE(UI::ClickButton("Plus_Bread"));
+    ASSERT_TRUE(UI::ClickButton("BuyButton"));
+    rt->RunFor(1);
+    EXPECT_FALSE(UI::ClickButton("WatchAdDeliveryButton"));
+    EXPECT_EQ(noteText(), "Ads are not available yet");
+    EXPECT_FALSE(ui().getRewardInstantSpawn);
+    ui().totalEnergy = 5;
+    ASSERT_TRUE(UI::ClickButton("InstantDeliveryButton"));
+    EXPECT_TRUE(log.Contains("Not enough energy for instant spawn."));
+    EXPECT_EQ(noteText(), "Not enough energy for instant spawn.");
+    EXPECT_TRUE(Inside(UI::ScreenRect(*Toast::instance->chip), 1280, 720));
 }
 
 }  // namespace

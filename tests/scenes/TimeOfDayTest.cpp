@@ -29,13 +29,14 @@ protected:
     }
 };
 
-TEST(TimeTextTest, HourAndMinuteAreRoundedForDisplay) {
+TEST(TimeTextTest, HourAndMinuteAreTheirWholeParts) {
     const std::tuple<float, float, const char*> cases[] = {
-        {7.6f, 36.f, "Time: 08:36"},  // 7:36 shows the hour as 08
+        {7.6f, 36.f, "Time: 07:36"},
         {8.f, 0.f, "Time: 08:00"},
-        {20.98f, 59.f, "Time: 21:59"},
+        {20.98f, 59.f, "Time: 20:59"},
         {0.2f, 12.4f, "Time: 00:12"},
-        {13.5f, 30.5f, "Time: 14:31"},  // halves go up
+        {13.5f, 30.5f, "Time: 13:30"},
+        {9.9999f, 59.994f, "Time: 09:59"},  // never a minute of 60, nor the next hour early
     };
     for (auto [hour, minute, text] : cases) EXPECT_EQ(ToD_Debug::TimeText(hour, minute), text) << hour << " " << minute;
 }
@@ -45,8 +46,11 @@ TEST_F(TimeOfDayTest, AFreshGameStartsOnDayOneAtTheStartHour) {
     EXPECT_EQ(gate().dayText->text, "Day: 1");
     EXPECT_EQ(gate().timeText->text, "Time: 08:00");
     EXPECT_FALSE(EndDayShown());
-    At(7, 36);
-    EXPECT_EQ(engine::UI::FindText("TimeText")->text, "Time: 08:36");
+    // The clock only ever moves forward: 9:59 and a minute later 10:00.
+    At(9, 59.5f);
+    EXPECT_EQ(engine::UI::FindText("TimeText")->text, "Time: 09:59");
+    At(10, 0.5f);
+    EXPECT_EQ(engine::UI::FindText("TimeText")->text, "Time: 10:00");
 }
 
 TEST_F(TimeOfDayTest, SunMoonTimesetAndWallClockFollowTheTime) {
@@ -122,6 +126,7 @@ TEST_F(TimeOfDayTest, TheEndOfDayButtonAddsOneDaySavesItAndRunsTheStoreManagersE
     EXPECT_EQ(gm().storeState, enums::StoreState::closed);
     EXPECT_TRUE(UIManager::instance->_dailyReportPanel->activeSelf());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("NavEndDay"), 1) << "the guide's end-of-day arrow is done";
+    ASSERT_TRUE(engine::UI::ClickButton("KeepReportButton"));  // the report holds the game until closed
     rt->RunFor(10.1);
     EXPECT_EQ(gm().dayCount, day + 1);
 

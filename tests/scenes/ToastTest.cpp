@@ -31,14 +31,14 @@ TEST_F(ShopTest, ToastShowsTheNewestMessageForThreeSecondsOfRealTime) {
     EXPECT_FALSE(log.Contains("Shelf is full!")) << "showing alone writes no log line";
 }
 
-TEST_F(ShopTest, ToastDrawsOverTheShopScreenAndUnderTheWelcomePanel) {
+TEST_F(ShopTest, ToastDrawsOverThePanelsWhereRefusalsHappen) {
     Obj("Computer").InteractPc();
     ASSERT_TRUE(rt->Find("WelcomeToBusiness")->activeSelf()) << "a new player's welcome is up";
     Toast::Show("Not enough money to complete the purchase.");
     const long toast = DrawIndex("ToastText");
     ASSERT_GE(toast, 0);
     EXPECT_LT(DrawIndex("ShopTitle"), toast);
-    EXPECT_GT(DrawIndex("WelcomeTitle"), toast);
+    EXPECT_LT(DrawIndex("WelcomeTitle"), toast);
     // A long message gets a wider chip than a short one, up to its limit.
     const float longWidth = rt->Find("ToastChip")->GetComponent<engine::RectTransform>()->sizeDelta.x;
     Toast::Show("Shelf is full!");
