@@ -66,23 +66,32 @@ void NpcCustomer::Start() {
 
 bool NpcCustomer::At(const engine::Vector3& p) const {
     const engine::Vector3 pos = transform().position();
-    return std::abs(pos.x - p.x) <= kArrivalTolerance && std::abs(pos.z - p.z) <= kArrivalTolerance;
+    return std::hypot(pos.x - p.x, pos.z - p.z) <= kArrivalTolerance;
 }
 
 bool NpcCustomer::IsArrived() const {
     return At(target) || (crowdedArrival_ && crowdedTarget_ == target);
 }
 
+bool NpcCustomer::AnotherStandsOnTarget() const {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    return std::any_of(gm->customers.begin(), gm->customers.end(), [this](const auto& c) {
+        auto* other = c && c->activeInHierarchy() ? c->template GetComponent<NpcCustomer>() : nullptr;
+        return other && other != this && other->target == target && other->IsArrived();
+    });
+}
+
 void NpcCustomer::WatchCrowdedArrival() {
     if (crowdedArrival_ && crowdedTarget_ != target) crowdedArrival_ = false;
     engine::NavMeshAgent* agent = navMeshAgent.get();
-    if (crowdedArrival_ || !agent || !agent->enabled()) {
+    if (crowdedArrival_ || customerState != enums::CustomerState::Shoping || !agent || !agent->enabled()) {
         stalledFor_ = 0;
         return;
     }
     engine::Vector3 d = transform().position() - target;
     d.y = 0;
-    if (glm::length(d) > kCrowdedArrivalRadius) {
+    if (glm::length(d) > kCrowdedArrivalRadius || !AnotherStandsOnTarget()) {
         stalledFor_ = 0;
         return;
     }

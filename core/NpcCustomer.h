@@ -19,10 +19,13 @@ class InteractableObjects;
 
 class NpcCustomer : public engine::Behaviour {
 public:
-    // How close, in x and in z, counts as standing on a point.
+    // How close, on the ground, counts as standing on a point: the navigation agent's own
+    // arrival distance, so a customer counts as there once its agent has settled on it.
     static constexpr float kArrivalTolerance = 0.05f;
-    // Another customer may already stand on the point: one that has come this close and
-    // can get no closer (its agent settled or stalled) counts as arrived too.
+    // Several customers may be sent to a shelf unit's one stand point. While another
+    // customer stands on it, one that has come this close and can get no closer (its agent
+    // settled or stalled) counts as arrived too. Queue places are one customer's each and
+    // are always reached.
     static constexpr float kCrowdedArrivalRadius = 1.0f;
     static constexpr float kStallSeconds = 1.0f;
 
@@ -69,6 +72,7 @@ private:
     void SetWalking(bool walking);
     bool At(const engine::Vector3& p) const;
     void WatchCrowdedArrival();
+    bool AnotherStandsOnTarget() const;
 
     engine::Ref<engine::NavMeshObstacle> obstacle_;
     bool crowdedArrival_ = false;  // arrived as near to `crowdedTarget_` as the crowd allows

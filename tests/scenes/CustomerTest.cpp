@@ -18,6 +18,21 @@ protected:
         c.numberProductToBuy = wants;
         return c;
     }
+    // Sends two customers, `apart` seconds after each other, to the first unit; each wants one product.
+    std::vector<NpcCustomer*> SendTwoCustomers(double apart) {
+        gm().shelfes.resize(1);
+        while (gm().customersObjectPooling.size() > 2) gm().customersObjectPooling.pop_back();
+        OpenShop();
+        std::vector<NpcCustomer*> sent;
+        for (int i = 0; i < 2; ++i) {
+            gm().customerSpawnTimer = 15;
+            rt->Step();
+            sent.push_back(gm().customers.back()->GetComponent<NpcCustomer>());
+            sent.back()->numberProductToBuy = 1;
+            rt->RunFor(apart);
+        }
+        return sent;
+    }
 };
 
 TEST_F(CustomerTest, TakesThreeProductsOneEveryTwoSecondsThenQueues) {
@@ -75,6 +90,39 @@ TEST_F(CustomerTest, ServedAtTheDeskProductsLaidOutScannedAndPaymentShownOnce) {
     EXPECT_EQ(c._money, 0.f);
     EXPECT_TRUE(c.methodPayemet[0]->activeSelf() || c.methodPayemet[1]->activeSelf());
     EXPECT_FALSE(last) << "scanned products are gone a second later";
+}
+
+// Two customers sent to one unit share its one stand point: the second shops from beside
+// the first, who still stands on it.
+TEST_F(CustomerTest, ASecondCustomerAtAnOccupiedStandPointShopsFromBesideIt) {
+    Stock("Shelf1Section1", "Apples", 4);
+    const std::vector<NpcCustomer*> sent = SendTwoCustomers(0.5);
+    const engine::Vector3 stand = gm().shelfes[0]->shelfPositions[0]->position();
+    ASSERT_TRUE(rt->RunUntil([&] { return !sent[1]->boughtProducts.empty(); }, 120)) << "the second never shopped";
+    NpcCustomer& first = *sent[0];
+    EXPECT_TRUE(first.target == stand && first.IsArrived()) << "the first had already left the stand point";
+    EXPECT_LE(glm::length(sent[1]->transform().position() - stand), NpcCustomer::kCrowdedArrivalRadius);
+}
+
+// The served customer leaves place 0 while the next one, standing at place 1, is sent up:
+// the leaver still stands on place 0 for a frame, and the next one must still walk right
+// onto it and be served only there, never from where the crowd held it off.
+TEST_F(CustomerTest, TheNextCustomerWalksUpOntoPlaceZeroAndIsServedOnlyThere) {
+    Stock("Shelf1Section1", "Apples", 2);
+    const std::vector<NpcCustomer*> sent = SendTwoCustomers(3.0);
+    NpcCustomer& first = *sent[0];
+    NpcCustomer& next = *sent[1];
+    const engine::Vector3 place0 = desk().customerPlaceHolderDesk[0]->position();
+    const engine::Vector3 place1 = desk().customerPlaceHolderDesk[1]->position();
+    ASSERT_TRUE(rt->RunUntil([&] {
+        return desk().targetCustomer.get() == &first.gameObject() && next.IsArrived() && next.target == place1;
+    }, 180)) << "the two never queued";
+    first.Leave();  // as when its payment is accepted
+    ASSERT_TRUE(rt->RunUntil([&] { return desk().targetCustomer.get() == &next.gameObject(); }, 30))
+        << "the next customer was never served; it stands at " << next.transform().position().z;
+    const engine::Vector3 at = next.transform().position();
+    EXPECT_NEAR(at.x, place0.x, NpcCustomer::kArrivalTolerance);
+    EXPECT_NEAR(at.z, place0.z, NpcCustomer::kArrivalTolerance) << "served away from its place";
 }
 
 TEST_F(CustomerTest, QueueTakesArrivalOrderOnce) {
