@@ -44,6 +44,9 @@ public:
     float delayTime = 2;
     float timer = 0;
     float numberProductToBuy = 1;
+    // Game seconds a visit may take, waiting in the desk's queue aside, before the customer
+    // gives up and leaves (and as long again to get out); 0: no limit.
+    float visitTimeLimit = 0;
     engine::Ref<engine::AudioSource> audioSource;
     std::vector<std::shared_ptr<engine::AudioClip>> audioClip;  // 0: payment shown, 1: accepted
     static NpcCustomer* instance;
@@ -73,9 +76,12 @@ private:
     bool At(const engine::Vector3& p) const;
     void WatchCrowdedArrival();
     bool AnotherStandsOnTarget() const;
+    bool WaitingOnThePlayer() const;
+    bool OutstayedVisit();
 
     engine::Ref<engine::NavMeshObstacle> obstacle_;
     bool crowdedArrival_ = false;  // arrived as near to `crowdedTarget_` as the crowd allows
     engine::Vector3 crowdedTarget_{0};
     float stalledFor_ = 0;
+    float visitSeconds_ = 0;  // towards visitTimeLimit; from the start of the visit, then from Leave()
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Customers.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
@@ -109,6 +110,7 @@ engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, 
     agent->stoppingDistance = 0.f;
     c->AddComponent<engine::NavMeshObstacle>()->SetEnabled(false);
     auto* npc = c->AddComponent<NpcCustomer>();
+    npc->visitTimeLimit = content::kCustomerVisitLimitSeconds;
     npc->anim = c->AddComponent<engine::Animator>();
     npc->audioSource = c->AddComponent<engine::AudioSource>();
     npc->methodPayemet = {cash, card};

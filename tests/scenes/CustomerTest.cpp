@@ -2,6 +2,7 @@
 #include "ShopFixture.h"
 
 #include "core/Product.h"
+#include "engine/Format.h"
 
 namespace {
 
@@ -123,6 +124,41 @@ TEST_F(CustomerTest, TheNextCustomerWalksUpOntoPlaceZeroAndIsServedOnlyThere) {
     const engine::Vector3 at = next.transform().position();
     EXPECT_NEAR(at.x, place0.x, NpcCustomer::kArrivalTolerance);
     EXPECT_NEAR(at.z, place0.z, NpcCustomer::kArrivalTolerance) << "served away from its place";
+}
+
+// The visit's time limit sends away only customers that cannot get on: one waiting at the
+// desk for the player stays however long it waits; one that can reach neither its unit nor
+// the way out gives up what it holds, leaves, and is then taken back into the pool.
+TEST_F(CustomerTest, OnlyCustomersThatCannotGetOnOutstayTheirVisit) {
+    Stock("Shelf1Section1", "Apples", 1);
+    NpcCustomer& waiting = SendCustomer(1);
+    const double limit = waiting.visitTimeLimit;
+    ASSERT_TRUE(rt->RunUntil([&] { return desk().targetCustomer.get() == &waiting.gameObject(); }, 120));
+    rt->RunFor(limit + 5.0);
+    EXPECT_EQ(waiting.customerState, enums::CustomerState::CheckOut);
+    EXPECT_FALSE(log.ContainsFragment("could not finish its visit"));
+
+    waiting.boughtProducts.clear();
+    waiting.Leave();
+    ASSERT_TRUE(rt->RunUntil([&] { return !waiting.gameObject().activeSelf(); }, 120));
+    gm().shelfes[0]->shelfPositions[0]->SetPosition({0, 0, 60});  // nowhere a customer can walk to
+    gm().killNPC->SetPosition({0, 0, -60});
+    NpcCustomer& stuck = SendCustomer(1);
+    engine::Ref<engine::GameObject> held = rt->Instantiate(*gm().productList->GetProductPrefab("Apples"));
+    stuck.boughtProducts.emplace_back(held);
+    rt->RunFor(limit + 0.5);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Customer " + stuck.gameObject().name + " could not finish its visit in " +
+                                                            engine::Format::General(stuck.visitTimeLimit) +
+                                                            " s and leaves; the 1 product it held went with it."));
+    EXPECT_EQ(stuck.customerState, enums::CustomerState::Leave);
+    EXPECT_TRUE(stuck.boughtProducts.empty());
+    EXPECT_FALSE(held) << "a customer sent in again must not come back holding it";
+    rt->RunFor(limit + 0.5);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Customer " + stuck.gameObject().name + " found no way out in " +
+                                                            engine::Format::General(stuck.visitTimeLimit) +
+                                                            " s; it is taken back into the pool."));
+    EXPECT_FALSE(stuck.gameObject().activeSelf());
+    EXPECT_EQ(gm().customersObjectPooling.size(), 1u);
 }
 
 TEST_F(CustomerTest, QueueTakesArrivalOrderOnce) {
