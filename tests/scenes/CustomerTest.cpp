@@ -132,6 +132,7 @@ TEST_F(CustomerTest, TheNextCustomerWalksUpOntoPlaceZeroAndIsServedOnlyThere) {
 TEST_F(CustomerTest, OnlyCustomersThatCannotGetOnOutstayTheirVisit) {
     Stock("Shelf1Section1", "Apples", 1);
     NpcCustomer& waiting = SendCustomer(1);
+    waiting.visitTimeLimit = 60;  // shorter than the shop's, still longer than this visit needs
     const double limit = waiting.visitTimeLimit;
     ASSERT_TRUE(rt->RunUntil([&] { return desk().targetCustomer.get() == &waiting.gameObject(); }, 120));
     rt->RunFor(limit + 5.0);
@@ -144,6 +145,7 @@ TEST_F(CustomerTest, OnlyCustomersThatCannotGetOnOutstayTheirVisit) {
     gm().shelfes[0]->shelfPositions[0]->SetPosition({0, 0, 60});  // nowhere a customer can walk to
     gm().killNPC->SetPosition({0, 0, -60});
     NpcCustomer& stuck = SendCustomer(1);
+    stuck.visitTimeLimit = waiting.visitTimeLimit;
     engine::Ref<engine::GameObject> held = rt->Instantiate(*gm().productList->GetProductPrefab("Apples"));
     stuck.boughtProducts.emplace_back(held);
     rt->RunFor(limit + 0.5);
@@ -153,10 +155,9 @@ TEST_F(CustomerTest, OnlyCustomersThatCannotGetOnOutstayTheirVisit) {
     EXPECT_EQ(stuck.customerState, enums::CustomerState::Leave);
     EXPECT_TRUE(stuck.boughtProducts.empty());
     EXPECT_FALSE(held) << "a customer sent in again must not come back holding it";
-    rt->RunFor(limit + 0.5);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Customer " + stuck.gameObject().name + " found no way out in " +
-                                                            engine::Format::General(stuck.visitTimeLimit) +
-                                                            " s; it is taken back into the pool."));
+    const std::string noWayOut = "Customer " + stuck.gameObject().name + " found no way out in " +
+                                 engine::Format::General(stuck.visitTimeLimit) + " s; it is taken back into the pool.";
+    ASSERT_TRUE(rt->RunUntil([&] { return log.Contains(engine::LogLevel::Warning, noWayOut); }, limit + 0.5));
     EXPECT_FALSE(stuck.gameObject().activeSelf());
     EXPECT_EQ(gm().customersObjectPooling.size(), 1u);
 }
