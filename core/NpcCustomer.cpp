@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/GameManager.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "engine/Random.h"
@@ -49,6 +50,7 @@ void NpcCustomer::OnDestroy() {
 void NpcCustomer::OnEnable() {
     // Every visit starts at section 0 of the unit the customer was sent to.
     SectionIndex = 0;
+    visitSeconds_ = 0;
     ShelfManager* unit = Unit(ShelfIndex);
     targetShelf = unit && !unit->shelfList.empty() ? unit->shelfList[0] : nullptr;
 }
@@ -66,23 +68,32 @@ void NpcCustomer::Start() {
 
 bool NpcCustomer::At(const engine::Vector3& p) const {
     const engine::Vector3 pos = transform().position();
-    return std::abs(pos.x - p.x) <= kArrivalTolerance && std::abs(pos.z - p.z) <= kArrivalTolerance;
+    return std::hypot(pos.x - p.x, pos.z - p.z) <= kArrivalTolerance;
 }
 
 bool NpcCustomer::IsArrived() const {
     return At(target) || (crowdedArrival_ && crowdedTarget_ == target);
 }
 
+bool NpcCustomer::AnotherStandsOnTarget() const {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    return std::any_of(gm->customers.begin(), gm->customers.end(), [this](const auto& c) {
+        auto* other = c && c->activeInHierarchy() ? c->template GetComponent<NpcCustomer>() : nullptr;
+        return other && other != this && other->target == target && other->IsArrived();
+    });
+}
+
 void NpcCustomer::WatchCrowdedArrival() {
     if (crowdedArrival_ && crowdedTarget_ != target) crowdedArrival_ = false;
     engine::NavMeshAgent* agent = navMeshAgent.get();
-    if (crowdedArrival_ || !agent || !agent->enabled()) {
+    if (crowdedArrival_ || customerState != enums::CustomerState::Shoping || !agent || !agent->enabled()) {
         stalledFor_ = 0;
         return;
     }
     engine::Vector3 d = transform().position() - target;
     d.y = 0;
-    if (glm::length(d) > kCrowdedArrivalRadius) {
+    if (glm::length(d) > kCrowdedArrivalRadius || !AnotherStandsOnTarget()) {
         stalledFor_ = 0;
         return;
     }
@@ -100,6 +111,7 @@ void NpcCustomer::Update() {
         gm->CustomersPush(&gameObject());
         return;
     }
+    if (OutstayedVisit()) return;
     WatchCrowdedArrival();
     isMoving = !IsArrived();
     ApplyAnimState();
@@ -124,6 +136,40 @@ void NpcCustomer::Update() {
         timer = 0;
         GetProduct();
     }
+}
+
+bool NpcCustomer::WaitingOnThePlayer() const {
+    if (customerState != enums::CustomerState::CheckOut) return false;
+    GameManager* gm = GameManager::instance;
+    const InteractableObjects* desk = gm ? gm->cashierInteractableScript.get() : nullptr;
+    return IsArrived() || (desk && desk->targetCustomer.get() == &gameObject());
+}
+
+// A customer that can never get where it is going (no way to its place, a unit gone
+// from under it) would keep the end of the day from coming: after the time limit it
+// gives up what it holds and leaves, and one that cannot get out either is taken back
+// into the pool where it stands.
+bool NpcCustomer::OutstayedVisit() {
+    if (visitTimeLimit <= 0 || WaitingOnThePlayer()) return false;
+    visitSeconds_ += engine::Time::deltaTime();
+    if (visitSeconds_ < visitTimeLimit) return false;
+    const std::string limit = engine::Format::General(visitTimeLimit);
+    if (customerState == enums::CustomerState::Leave) {
+        Debug::LogWarning("Customer " + gameObject().name + " found no way out in " + limit +
+                          " s; it is taken back into the pool.");
+        if (GameManager* gm = GameManager::instance) gm->CustomersPush(&gameObject());
+        return true;
+    }
+    const std::size_t held = boughtProducts.size();
+    Debug::LogWarning("Customer " + gameObject().name + " could not finish its visit in " + limit + " s and leaves" +
+                      (held == 0 ? std::string(".")
+                                 : "; the " + std::to_string(held) + (held == 1 ? " product" : " products") +
+                                       " it held went with it."));
+    for (const auto& p : boughtProducts)
+        if (p) engine::Destroy(p.get());
+    boughtProducts.clear();
+    Leave();
+    return false;
 }
 
 void NpcCustomer::SetWalking(bool walking) {
@@ -260,6 +306,7 @@ void NpcCustomer::Leave() {
         std::erase_if(queue, [this](const auto& c) { return c.get() == &gameObject(); });
     }
     customerState = enums::CustomerState::Leave;
+    visitSeconds_ = 0;  // the way out has a limit of its own
     if (gm) {
         std::erase_if(gm->customersInShop, [this](const auto& c) { return c.get() == this; });
         target = gm->KillNPC();

@@ -19,10 +19,13 @@ class InteractableObjects;
 
 class NpcCustomer : public engine::Behaviour {
 public:
-    // How close, in x and in z, counts as standing on a point.
+    // How close, on the ground, counts as standing on a point: the navigation agent's own
+    // arrival distance, so a customer counts as there once its agent has settled on it.
     static constexpr float kArrivalTolerance = 0.05f;
-    // Another customer may already stand on the point: one that has come this close and
-    // can get no closer (its agent settled or stalled) counts as arrived too.
+    // Several customers may be sent to a shelf unit's one stand point. While another
+    // customer stands on it, one that has come this close and can get no closer (its agent
+    // settled or stalled) counts as arrived too. Queue places are one customer's each and
+    // are always reached.
     static constexpr float kCrowdedArrivalRadius = 1.0f;
     static constexpr float kStallSeconds = 1.0f;
 
@@ -41,6 +44,9 @@ public:
     float delayTime = 2;
     float timer = 0;
     float numberProductToBuy = 1;
+    // Game seconds a visit may take, waiting in the desk's queue aside, before the customer
+    // gives up and leaves (and as long again to get out); 0: no limit.
+    float visitTimeLimit = 0;
     engine::Ref<engine::AudioSource> audioSource;
     std::vector<std::shared_ptr<engine::AudioClip>> audioClip;  // 0: payment shown, 1: accepted
     static NpcCustomer* instance;
@@ -69,9 +75,13 @@ private:
     void SetWalking(bool walking);
     bool At(const engine::Vector3& p) const;
     void WatchCrowdedArrival();
+    bool AnotherStandsOnTarget() const;
+    bool WaitingOnThePlayer() const;
+    bool OutstayedVisit();
 
     engine::Ref<engine::NavMeshObstacle> obstacle_;
     bool crowdedArrival_ = false;  // arrived as near to `crowdedTarget_` as the crowd allows
     engine::Vector3 crowdedTarget_{0};
     float stalledFor_ = 0;
+    float visitSeconds_ = 0;  // towards visitTimeLimit; from the start of the visit, then from Leave()
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 
 namespace engine {
@@ -14,6 +14,7 @@ struct LogState {
     std::vector<LogSink*> sinks;
     std::atomic<bool> console{true};
     RepeatLimiter consoleLimiter;
+    std::optional<double> clock;  // guarded by the mutex
 };
 
 LogState& State() {
@@ -34,10 +35,10 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    LogLine line{level, std::string(text)};
     std::lock_guard lock(s.mutex);
+    const LogLine line{level, std::string(text), s.clock};
     std::string note;
-    if (s.console.load() && s.consoleLimiter.Admit(line.text, note)) {
+    if (s.console.load() && s.consoleLimiter.Admit(line.text, line.time, note)) {
         std::fprintf(stderr, "[%s] %s%s\n", LogLevelName(level), line.text.c_str(), note.c_str());
     }
     for (LogSink* sink : s.sinks) sink->Write(line);
@@ -57,6 +58,18 @@ void Log::RemoveSink(LogSink* sink) {
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
+
+void Log::SetClock(double seconds) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.clock = seconds;
+}
+
+void Log::ClearClock() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.clock.reset();
+}
 
 LogCapture::LogCapture() { Log::AddSink(this); }
 LogCapture::~LogCapture() { Log::RemoveSink(this); }
@@ -97,31 +110,57 @@ void LogCapture::Clear() {
     lines_.clear();
 }
 
-FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& path, std::size_t maxBytes, int keepOlder)
+    : path_(path), maxBytes_(std::max<std::size_t>(maxBytes, 64)), keepOlder_(std::max(keepOlder, 0)) {
+    file_ = std::fopen(path_.c_str(), "a");
+    std::error_code ec;
+    const auto existing = std::filesystem::file_size(path_, ec);
+    size_ = ec ? 0 : static_cast<std::size_t>(existing);
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);
 }
 
+void FileLogSink::Rotate() {
+    std::fclose(file_);
+    std::error_code ec;
+    auto older = [&](int n) { return path_ + "." + std::to_string(n); };
+    if (keepOlder_ > 0) {
+        std::filesystem::remove(older(keepOlder_), ec);
+        for (int n = keepOlder_ - 1; n >= 1; --n) std::filesystem::rename(older(n), older(n + 1), ec);
+        std::filesystem::rename(path_, older(1), ec);
+    }
+    // Whether or not the rename worked, the current file starts again empty: it never
+    // grows past the cap.
+    file_ = std::fopen(path_.c_str(), "w");
+    size_ = 0;
+}
+
 void FileLogSink::Write(const LogLine& line) {
     std::string note;
-    if (!file_ || !limiter_.Admit(line.text, note)) return;
-    std::fprintf(file_, "[%s] %s%s\n", LogLevelName(line.level), line.text.c_str(), note.c_str());
+    if (!file_ || !limiter_.Admit(line.text, line.time, note)) return;
+    std::string out = "[" + std::string(LogLevelName(line.level)) + "] " + line.text + note;
+    if (out.size() + 1 > maxBytes_) out.resize(maxBytes_ - 1);
+    out += '\n';
+    if (size_ > 0 && size_ + out.size() > maxBytes_) Rotate();
+    if (!file_) return;
+    size_ += std::fwrite(out.data(), 1, out.size(), file_);
     std::fflush(file_);
 }
 
-bool RepeatLimiter::Admit(const std::string& text, std::string& note) {
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+bool RepeatLimiter::Admit(const std::string& text, std::optional<double> now, std::string& note) {
+    if (!now) return true;
     if (seen_.size() > 4096) seen_.clear();  // many different texts: start counting afresh
-    auto [it, fresh] = seen_.try_emplace(text, Seen{now, 0});
+    auto [it, fresh] = seen_.try_emplace(text, Seen{*now, 0});
     if (fresh) return true;
     Seen& e = it->second;
-    if (now - e.lastWritten < interval_) {
+    if (*now >= e.lastWritten && *now - e.lastWritten < interval_) {
         ++e.held;
         return false;
     }
-    if (e.held > 0) note = " (repeated " + std::to_string(e.held) + " more times)";
-    e = Seen{now, 0};
+    if (e.held > 0) note = " (repeated " + std::to_string(e.held) + (e.held == 1 ? " more time)" : " more times)");
+    e = Seen{*now, 0};
     return true;
 }
 

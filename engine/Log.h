@@ -1,12 +1,16 @@
 // The game's log. Every line goes to the installed sinks: the console (on by
 // default), a file, or memory. Tests install a LogCapture and assert exact texts; the
-// console and the file hold back a text repeated within a second.
+// console and the file hold back a text repeated within a second of the log's clock.
+// The log has no clock of its own: the runtime sets it every frame to its unscaled
+// clock (virtual when headless), so the same run always prints the same lines; until a
+// clock is set nothing is held back. The file is rotated at a size cap.
 // Writing is thread-safe; SDK callbacks may log from their own threads.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +23,7 @@ enum class LogLevel { Info, Warning, Error };
 struct LogLine {
     LogLevel level;
     std::string text;
+    std::optional<double> time;  // the log's clock when written; none before a clock is set
 };
 
 class LogSink {
@@ -35,6 +40,9 @@ public:
     // The console sink prints to stderr; tests and benchmarks switch it off.
     static void SetConsoleEnabled(bool enabled);
     static bool ConsoleEnabled();
+    // The time, in seconds, that lines are stamped with and repeats are held back by.
+    static void SetClock(double seconds);
+    static void ClearClock();
 };
 
 // The engine's logging front door, with the three levels the game uses.
@@ -45,12 +53,13 @@ struct Debug {
 };
 
 // Lines written every frame would flood a console or a file: a text is let through
-// at most once a second, the next time with a count of what was held back. Memory
-// captures are not limited. Not thread-safe on its own.
+// at most once a second of the given clock, the next time with a count of what was
+// held back. Without a time every line passes; a clock that went back (a new run)
+// starts the count afresh. Memory captures are not limited. Not thread-safe on its own.
 class RepeatLimiter {
 public:
     // True when the line may be written; `note` then says how many were held back.
-    bool Admit(const std::string& text, std::string& note);
+    bool Admit(const std::string& text, std::optional<double> now, std::string& note);
 
 private:
     struct Seen {
@@ -84,10 +93,16 @@ private:
     std::vector<LogLine> lines_;
 };
 
-// Appends every line to a file, with its level.
+// Appends every line to a file, with its level. A line that would take the file past
+// `maxBytes` first moves it aside: PATH becomes PATH.1, PATH.1 becomes PATH.2 and so on
+// up to `keepOlder` older files, the oldest dropped. A line longer than the cap is cut.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr std::size_t kDefaultMaxBytes = 4u << 20;
+    static constexpr int kDefaultKeepOlder = 2;
+
+    explicit FileLogSink(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes,
+                         int keepOlder = kDefaultKeepOlder);
     ~FileLogSink() override;
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
@@ -95,7 +110,13 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
+    void Rotate();
+
+    std::string path_;
+    std::size_t maxBytes_;
+    int keepOlder_;
     std::FILE* file_ = nullptr;
+    std::size_t size_ = 0;  // bytes in the current file
     RepeatLimiter limiter_;
 };
 

@@ -261,6 +261,7 @@ void NavImpl::Build() {
     built = true;
     dirty = false;
     ++builds;
+    ++meshChanges;
     const NavMeshBuildSettings& s = owner.settings;
 
     TriangleSoup soup;
@@ -411,6 +412,10 @@ void NavImpl::FlushTileCache() {
     bool upToDate = false;
     for (int i = 0; i < 512 && !upToDate; ++i)
         if (dtStatusFailed(tileCache->update(0.f, navMesh, &upToDate))) break;
+    // Counted once the tiles are rebuilt, so a lookup between an obstacle's change and
+    // the flush is made again after it.
+    if (obstaclesChanged) ++meshChanges;
+    obstaclesChanged = false;
 }
 
 // ---------------------------------------------------------------- obstacles
@@ -447,6 +452,7 @@ bool NavImpl::Cut(NavMeshObstacle& o) {
     }
     o.ref_ = ref;
     o.epoch_ = epoch;
+    obstaclesChanged = true;
     o.placedAt_ = t.position();
     o.placedYaw_ = yaw;
     return true;
@@ -463,6 +469,7 @@ void NavImpl::Uncut(NavMeshObstacle& o) {
         tileCache->removeObstacle(o.ref_);
     }
     o.ref_ = 0;
+    obstaclesChanged = true;
 }
 
 void NavImpl::SyncObstacles() {
@@ -606,6 +613,7 @@ bool NavImpl::Request(NavMeshAgent& a) {
     dtPolyRef ref = 0;
     Vector3 p;
     a.needsRequest_ = false;
+    a.resolvedAt_ = meshChanges;
     if (!Nearest(a.destination_, kTargetExtents, ref, p)) {
         a.hasDestination_ = false;
         crowd->resetMoveTarget(a.crowdIndex_);
@@ -664,6 +672,9 @@ void NavImpl::SyncAgents() {
             continue;
         }
         ApplyParams(*a, false);
+        if (a->hasDestination_ && a->resolvedAt_ != meshChanges &&
+            (!a->settled_ || DistXZ(a->target_, a->destination_) > NavMeshAgent::kArrivalTolerance))
+            a->needsRequest_ = true;  // the mesh changed: look the destination up again
         if (a->needsRequest_ && a->hasDestination_ && !a->stopped_) Request(*a);
     }
 }

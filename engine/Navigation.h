@@ -22,6 +22,11 @@
 // so a standing agent's position equals its destination; with a larger one it stops where
 // it is. A settled agent has no velocity, remainingDistance is its distance to that point,
 // and hasArrived() is true. Asking again for the same destination keeps it settled.
+// A destination off the mesh (inside a standing obstacle's hole, say) is moved to the
+// nearest mesh point. Whenever the mesh changes, every agent on its way, and every one
+// standing off its destination, has it looked up again: the crowd would otherwise keep
+// the point it moved the target to while the hole was there, and an agent whose
+// destination comes free would never walk on to it.
 #pragma once
 
 #include <cstdint>
@@ -145,6 +150,7 @@ private:
     bool placementFailed_ = false;
     Vector3 destination_{0.f};
     Vector3 target_{0.f};      // the destination's point on the mesh
+    std::uint32_t resolvedAt_ = 0;  // NavImpl::meshChanges when target_ was looked up
     Vector3 lastWritten_{0.f}; // what the agent last wrote to its transform
     Vector3 failedAt_{0.f};
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;

@@ -89,6 +89,10 @@ struct NavImpl {
     bool dirty = false;        // a scene was loaded: build again before the next use
     double lastBuildMs = 0;
     std::uint32_t builds = 0;
+    // Moves on whenever the mesh changes (a build, an obstacle cut or removed): a
+    // destination that had to be moved onto the mesh is looked up again after it.
+    std::uint32_t meshChanges = 0;
+    bool obstaclesChanged = false;  // cut or removed since the tile cache was last flushed
 
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
     std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there

@@ -37,6 +37,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(config), tweens_(std::make_uniq
     ENGINE_CHECK(current_ == nullptr && "only one runtime at a time");
     current_ = this;
     time_.fixedDeltaTime = config_.fixedDeltaTime;
+    Log::SetClock(time_.realtimeSinceStartup);  // the log holds repeats back by this clock, not the wall's
     app_.system = DetectSystemInfo();
     Random::InitState(config_.seed);
     sceneKey_ = HashText("");
@@ -55,6 +56,7 @@ Runtime::~Runtime() {
     systems_.clear();
     objects_.clear();
     if (current_ == this) current_ = nullptr;
+    Log::ClearClock();
 }
 
 Runtime& Runtime::Current() {
@@ -74,6 +76,7 @@ void Runtime::Tick(float realDeltaSeconds) {
     time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
+    Log::SetClock(time_.realtimeSinceStartup);
 
     RunStarts();
     RunFixedSteps();

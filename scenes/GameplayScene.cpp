@@ -73,12 +73,7 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
     io->priceTag = text;
     GameObject* iconObj = Marker("Icon", &sec->transform(), {-0.15f, 0.42f, 0.26f});
     io->icon = iconObj->AddComponent<engine::Image>();
-    GameObject* glow = Shape("Highlight", &sec->transform(), MeshKind::Box, {0, 1.78f, 0.2f}, {1.2f, 0.04f, 0.04f},
-                             {1.0f, 0.85f, 0.2f, 1});
-    glow->GetComponent<engine::MeshRenderer>()->material->EnableKeyword("_EMISSION");
-    glow->GetComponent<engine::MeshRenderer>()->material->emissionColor = {1.0f, 0.8f, 0.2f, 1};
-    glow->SetActive(false);
-    io->highLight = glow;
+    io->highLight = HighlightBar(&sec->transform(), {0, 1.78f, 0.2f}, {1.2f, 0.04f, 0.04f});
     return io;
 }
 
@@ -212,6 +207,8 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* doorZone = Marker("StaffDoorTrigger", root, {5.8f, 0, 9.2f});
     AddBoxCollider(*doorZone, {1.6f, 2.2f, 1.4f}, true);
     doorZone->AddComponent<DoorTrigger>()->door = &staffDoor->transform();
+    // The back room's door beside the computer, which the player opens and closes.
+    AddHingedDoor("BackRoomDoor", root, {1.65f, 0, 9.95f}, 0, 0.85f, kWood)->layer = content::InteractableLayer();
 
     // Computer, bin, delivery point, street points.
     SolidBox("ComputerDesk", root, {4.6f, 0, 9.3f}, {1.2f, 0.75f, 0.6f}, kWood);

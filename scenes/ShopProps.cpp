@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Customers.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
@@ -12,11 +13,13 @@
 #include "engine/Time.h"
 #include "engine/Joystick.h"
 #include "engine/UI.h"
+#include "player/InteractableObjects.h"
 #include "scenes/Build.h"
 
 namespace scenes {
 
 using engine::Color;
+using engine::GameObject;
 using engine::MeshKind;
 
 void SlidingDoorPose::Update() {
@@ -32,6 +35,41 @@ void AddSlidingDoor(engine::GameObject& door, const Color& glass) {
     pose->animator = door.GetComponent<engine::Animator>();
     pose->left = &Shape("LeftLeaf", &door.transform(), MeshKind::Box, {-0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
     pose->right = &Shape("RightLeaf", &door.transform(), MeshKind::Box, {0.5f, 0, 0}, {1.0f, 2.1f, 0.04f}, glass)->transform();
+}
+
+engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
+                                  float width, const Color& leaf) {
+    constexpr float kHeight = 2.05f, kThickness = 0.05f;
+    const Color dark{0.07f, 0.07f, 0.08f, 1}, frame{0.32f, 0.24f, 0.17f, 1};
+    // The doorway behind the leaf, and its frame on the wall.
+    engine::GameObject* doorway = Marker(name + "Doorway", parent, hinge, yaw);
+    Shape("Opening", &doorway->transform(), MeshKind::Box, {-width * 0.5f, 0, 0.04f}, {width, kHeight, 0.01f}, dark);
+    Shape("FrameTop", &doorway->transform(), MeshKind::Box, {-width * 0.5f, kHeight, 0.03f}, {width + 0.16f, 0.08f, 0.04f}, frame);
+    for (float x : {0.04f, -width - 0.04f})
+        Shape("FrameSide", &doorway->transform(), MeshKind::Box, {x, 0, 0.03f}, {0.08f, kHeight, 0.04f}, frame);
+    doorway->AddComponent<engine::NavMeshModifier>();
+
+    engine::GameObject* door = Marker(name, parent, hinge, yaw);
+    Shape("Leaf", &door->transform(), MeshKind::Box, {-width * 0.5f, 0.01f, 0}, {width - 0.02f, kHeight - 0.02f, kThickness}, leaf);
+    Shape("Handle", &door->transform(), MeshKind::Box, {-width + 0.1f, 1.0f, -0.05f}, {0.12f, 0.03f, 0.05f}, {0.75f, 0.75f, 0.72f, 1});
+    auto* collider = door->AddComponent<engine::BoxCollider>();
+    collider->size = {width, kHeight, kThickness};
+    collider->center = {-width * 0.5f, kHeight * 0.5f, 0};
+    door->AddComponent<engine::NavMeshModifier>();
+    auto* io = door->AddComponent<InteractableObjects>();
+    io->type = enums::Type::door;
+    io->highLight = HighlightBar(&door->transform(), {-width * 0.5f, kHeight - 0.06f, -0.04f}, {width - 0.04f, 0.04f, 0.02f});
+    return door;
+}
+
+GameObject* HighlightBar(engine::Transform* parent, engine::Vector3 position, engine::Vector3 size) {
+    GameObject* glow = Shape("Highlight", parent, MeshKind::Box, position, size, {1.0f, 0.85f, 0.2f, 1});
+    auto* mesh = glow->GetComponent<engine::MeshRenderer>();
+    mesh->castShadows = false;
+    mesh->material->EnableKeyword("_EMISSION");
+    mesh->material->emissionColor = {1.0f, 0.8f, 0.2f, 1};
+    glow->SetActive(false);
+    return glow;
 }
 
 void GuideBob::Update() {
@@ -109,6 +147,7 @@ engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, 
     agent->stoppingDistance = 0.f;
     c->AddComponent<engine::NavMeshObstacle>()->SetEnabled(false);
     auto* npc = c->AddComponent<NpcCustomer>();
+    npc->visitTimeLimit = content::kCustomerVisitLimitSeconds;
     npc->anim = c->AddComponent<engine::Animator>();
     npc->audioSource = c->AddComponent<engine::AudioSource>();
     npc->methodPayemet = {cash, card};

@@ -1,5 +1,5 @@
 // Pieces of the shop scene with a little behaviour of their own: the sliding main door
-// that follows its animator, and the customer characters.
+// that follows its animator, the back room's hinged door, and the customer characters.
 #pragma once
 
 #include <string>
@@ -28,6 +28,17 @@ public:
 
 // Adds two glass leaves to the door object and the behaviour that moves them.
 void AddSlidingDoor(engine::GameObject& door, const engine::Color& glass);
+
+// A hinged door the player opens and closes with the interact button, its hinge at
+// `hinge` (local to `parent`), the leaf reaching `width` to the hinge's left as seen from
+// the side it swings to, in front of a dark doorway. The door object is the hinge: it
+// carries the interactable (type door), its collider and its highlight; it stays out of
+// the navigation mesh, which does not follow it as it turns.
+engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
+                                  float width, const engine::Color& leaf);
+
+// The glowing bar shown over an object while the player targets it. Hidden.
+engine::GameObject* HighlightBar(engine::Transform* parent, engine::Vector3 position, engine::Vector3 size);
 
 // A bobbing marker the first-day guide shows over the thing to do next. Hidden.
 class GuideBob : public engine::Behaviour {

@@ -183,6 +183,39 @@ TEST(NavigationTest, ACarvedObstacleTurnsAgentsRoundItAndSwitchedOffLetsThemThro
 
 }
 
+// A destination under a standing obstacle is reached as near as the hole allows; once the
+// obstacle goes, the agent walks on to the destination itself: whether the obstacle stood
+// there before the agent was sent or came while it walked, and whether the agent was
+// still on its way or already standing at the edge of the hole.
+TEST(NavigationTest, AnObstacleOnTheDestinationHoldsTheAgentOffOnlyWhileItStands) {
+    struct Case {
+        bool obstacleFirst;
+        double standFor;
+    };
+    for (const Case c : {Case{true, 0.5}, Case{true, 8.0}, Case{false, 1.0}, Case{false, 8.0}}) {
+        SCOPED_TRACE(::testing::Message() << "obstacle first " << c.obstacleFirst << ", stands " << c.standFor << " s");
+        Runtime rt;
+        MakeFloor(rt);
+        GameObject* standing = rt.CreateObject("LeavingCustomer");
+        standing->transform().SetPosition({0, 0, 2.4f});
+        auto* obstacle = standing->AddComponent<NavMeshObstacle>();
+        obstacle->SetEnabled(c.obstacleFirst);
+        NavMeshAgent* agent = MakeAgent(rt, "Walker", {-4, 0, 6});
+        rt.Step();
+        const Vector3 place(0, 0, 2.4f);
+        agent->SetDestination(place);
+        rt.Step();
+        obstacle->SetEnabled(true);
+        rt.RunFor(c.standFor);
+        EXPECT_GT(DistXZ(agent->transform().position(), place), obstacle->radius) << "kept out of the hole";
+        obstacle->SetEnabled(false);
+        ASSERT_TRUE(rt.RunUntil([&] { return agent->hasArrived() && DistXZ(agent->transform().position(), place) < 0.5f; }, 15.0))
+            << "stopped at " << agent->transform().position().x << ", " << agent->transform().position().z;
+        EXPECT_EQ(agent->transform().position().x, place.x);
+        EXPECT_EQ(agent->transform().position().z, place.z);
+    }
+}
+
 TEST(NavigationTest, ABoxObstacleAcrossACorridorBlocksItUntilSwitchedOff) {
     Runtime rt;
     MakeFloor(rt, Vector3(0), 20, 3);  // a corridor 3 m wide

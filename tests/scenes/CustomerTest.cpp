@@ -2,6 +2,7 @@
 #include "ShopFixture.h"
 
 #include "core/Product.h"
+#include "engine/Format.h"
 
 namespace {
 
@@ -17,6 +18,21 @@ protected:
         EXPECT_TRUE(c.gameObject().activeSelf());
         c.numberProductToBuy = wants;
         return c;
+    }
+    // Sends two customers, `apart` seconds after each other, to the first unit; each wants one product.
+    std::vector<NpcCustomer*> SendTwoCustomers(double apart) {
+        gm().shelfes.resize(1);
+        while (gm().customersObjectPooling.size() > 2) gm().customersObjectPooling.pop_back();
+        OpenShop();
+        std::vector<NpcCustomer*> sent;
+        for (int i = 0; i < 2; ++i) {
+            gm().customerSpawnTimer = 15;
+            rt->Step();
+            sent.push_back(gm().customers.back()->GetComponent<NpcCustomer>());
+            sent.back()->numberProductToBuy = 1;
+            rt->RunFor(apart);
+        }
+        return sent;
     }
 };
 
@@ -75,6 +91,75 @@ TEST_F(CustomerTest, ServedAtTheDeskProductsLaidOutScannedAndPaymentShownOnce) {
     EXPECT_EQ(c._money, 0.f);
     EXPECT_TRUE(c.methodPayemet[0]->activeSelf() || c.methodPayemet[1]->activeSelf());
     EXPECT_FALSE(last) << "scanned products are gone a second later";
+}
+
+// Two customers sent to one unit share its one stand point: the second shops from beside
+// the first, who still stands on it.
+TEST_F(CustomerTest, ASecondCustomerAtAnOccupiedStandPointShopsFromBesideIt) {
+    Stock("Shelf1Section1", "Apples", 4);
+    const std::vector<NpcCustomer*> sent = SendTwoCustomers(0.5);
+    const engine::Vector3 stand = gm().shelfes[0]->shelfPositions[0]->position();
+    ASSERT_TRUE(rt->RunUntil([&] { return !sent[1]->boughtProducts.empty(); }, 120)) << "the second never shopped";
+    NpcCustomer& first = *sent[0];
+    EXPECT_TRUE(first.target == stand && first.IsArrived()) << "the first had already left the stand point";
+    EXPECT_LE(glm::length(sent[1]->transform().position() - stand), NpcCustomer::kCrowdedArrivalRadius);
+}
+
+// The served customer leaves place 0 while the next one, standing at place 1, is sent up:
+// the leaver still stands on place 0 for a frame, and the next one must still walk right
+// onto it and be served only there, never from where the crowd held it off.
+TEST_F(CustomerTest, TheNextCustomerWalksUpOntoPlaceZeroAndIsServedOnlyThere) {
+    Stock("Shelf1Section1", "Apples", 2);
+    const std::vector<NpcCustomer*> sent = SendTwoCustomers(3.0);
+    NpcCustomer& first = *sent[0];
+    NpcCustomer& next = *sent[1];
+    const engine::Vector3 place0 = desk().customerPlaceHolderDesk[0]->position();
+    const engine::Vector3 place1 = desk().customerPlaceHolderDesk[1]->position();
+    ASSERT_TRUE(rt->RunUntil([&] {
+        return desk().targetCustomer.get() == &first.gameObject() && next.IsArrived() && next.target == place1;
+    }, 180)) << "the two never queued";
+    first.Leave();  // as when its payment is accepted
+    ASSERT_TRUE(rt->RunUntil([&] { return desk().targetCustomer.get() == &next.gameObject(); }, 30))
+        << "the next customer was never served; it stands at " << next.transform().position().z;
+    const engine::Vector3 at = next.transform().position();
+    EXPECT_NEAR(at.x, place0.x, NpcCustomer::kArrivalTolerance);
+    EXPECT_NEAR(at.z, place0.z, NpcCustomer::kArrivalTolerance) << "served away from its place";
+}
+
+// The visit's time limit sends away only customers that cannot get on: one waiting at the
+// desk for the player stays however long it waits; one that can reach neither its unit nor
+// the way out gives up what it holds, leaves, and is then taken back into the pool.
+TEST_F(CustomerTest, OnlyCustomersThatCannotGetOnOutstayTheirVisit) {
+    Stock("Shelf1Section1", "Apples", 1);
+    NpcCustomer& waiting = SendCustomer(1);
+    waiting.visitTimeLimit = 60;  // shorter than the shop's, still longer than this visit needs
+    const double limit = waiting.visitTimeLimit;
+    ASSERT_TRUE(rt->RunUntil([&] { return desk().targetCustomer.get() == &waiting.gameObject(); }, 120));
+    rt->RunFor(limit + 5.0);
+    EXPECT_EQ(waiting.customerState, enums::CustomerState::CheckOut);
+    EXPECT_FALSE(log.ContainsFragment("could not finish its visit"));
+
+    waiting.boughtProducts.clear();
+    waiting.Leave();
+    ASSERT_TRUE(rt->RunUntil([&] { return !waiting.gameObject().activeSelf(); }, 120));
+    gm().shelfes[0]->shelfPositions[0]->SetPosition({0, 0, 60});  // nowhere a customer can walk to
+    gm().killNPC->SetPosition({0, 0, -60});
+    NpcCustomer& stuck = SendCustomer(1);
+    stuck.visitTimeLimit = waiting.visitTimeLimit;
+    engine::Ref<engine::GameObject> held = rt->Instantiate(*gm().productList->GetProductPrefab("Apples"));
+    stuck.boughtProducts.emplace_back(held);
+    rt->RunFor(limit + 0.5);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Customer " + stuck.gameObject().name + " could not finish its visit in " +
+                                                            engine::Format::General(stuck.visitTimeLimit) +
+                                                            " s and leaves; the 1 product it held went with it."));
+    EXPECT_EQ(stuck.customerState, enums::CustomerState::Leave);
+    EXPECT_TRUE(stuck.boughtProducts.empty());
+    EXPECT_FALSE(held) << "a customer sent in again must not come back holding it";
+    const std::string noWayOut = "Customer " + stuck.gameObject().name + " found no way out in " +
+                                 engine::Format::General(stuck.visitTimeLimit) + " s; it is taken back into the pool.";
+    ASSERT_TRUE(rt->RunUntil([&] { return log.Contains(engine::LogLevel::Warning, noWayOut); }, limit + 0.5));
+    EXPECT_FALSE(stuck.gameObject().activeSelf());
+    EXPECT_EQ(gm().customersObjectPooling.size(), 1u);
 }
 
 TEST_F(CustomerTest, QueueTakesArrivalOrderOnce) {

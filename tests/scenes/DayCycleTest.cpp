@@ -3,6 +3,8 @@
 #include "ShopFixture.h"
 
 #include "core/Pref.h"
+#include "core/ToD_Base.h"
+#include "core/ToD_Debug.h"
 #include "engine/Format.h"
 #include "progression/UIManager.h"
 
@@ -37,6 +39,32 @@ TEST_F(ShopTest, PoolOfOneSendsTheNextCustomerOnlyAfterTheFirstIsBack) {
     EXPECT_TRUE(log.Contains("Customer is leaving."));
     EXPECT_FALSE(log.Contains("Customer is going to cashier."));
     EXPECT_TRUE(rt->RunUntil([&] { return only.gameObject().activeSelf(); }, 20)) << "sent again";
+}
+
+// A customer sent to a stand point it can never reach would hold the end of the day open
+// for ever: after its visit's time limit it gives up and leaves, and the day can end.
+TEST_F(ShopTest, ACustomerThatCanNeverArriveGivesUpSoTheDayStillEnds) {
+    NpcCustomer& stuck = OnlyCustomer();
+    gm().shelfes.resize(1);
+    gm().shelfes[0]->shelfPositions[0]->SetPosition({0, 0, 60});  // far off the shop's floor
+    auto* tod = rt->FindObjectOfType<ToD_Base>();
+    auto* gate = tod->gameObject().GetComponent<ToD_Debug>();
+    tod->_fCurrentTimeOfDay = 17.f / 24.f;  // sent in late in the afternoon, so it gives up before midnight
+    OpenShop();
+    gm().customerSpawnTimer = 15;
+    rt->Step();
+    ASSERT_TRUE(stuck.gameObject().activeSelf());
+    ASSERT_GT(stuck.visitTimeLimit, 0.f);
+    rt->RunFor(stuck.visitTimeLimit - 1.0);
+    EXPECT_GE(tod->Get_fCurrentHour(), 21.f);
+    EXPECT_FALSE(gate->hasDayEnded) << "held open while the customer is still on its way";
+    EXPECT_EQ(stuck.customerState, enums::CustomerState::Shoping);
+    ASSERT_TRUE(rt->RunUntil([&] { return gate->hasDayEnded; }, 2.0)) << "the day never ended";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Customer " + stuck.gameObject().name + " could not finish its visit in " +
+                                 engine::Format::General(stuck.visitTimeLimit) + " s and leaves."));
+    EXPECT_EQ(stuck.customerState, enums::CustomerState::Leave);
+    EXPECT_TRUE(gm().customersInShop.empty());
 }
 
 TEST_F(ShopTest, ClockShowsHourAndSecondsAndRollsOverAt24) {
