@@ -44,7 +44,7 @@ TEST_F(ShopTest, ClockShowsHourAndSecondsAndRollsOverAt24) {
     rt->Step();
     EXPECT_EQ(UIManager::instance->clock->text, "07:13");
     gm().clockHours = 23;
-    gm().clockTimer = 24.5f;  // past the hour's 24 s: the hour turns on this frame
+    gm().clockTimer = gm().clockHourCycle + 0.5f;  // past the hour's length: the hour turns on this frame
     rt->Step();
     EXPECT_EQ(gm().clockHours, 0.f);
     EXPECT_EQ(UIManager::instance->clock->text, "00:00");

@@ -155,6 +155,22 @@ TEST_F(PlayerTest, ThrownBoxFliesAlongItsForwardAxis) {
     EXPECT_LT(moved.y, 0.f) << "and falls";
 }
 
+TEST_F(PlayerTest, AThrowCarriesTheBoxThreeToFourMetres) {
+    // Level aim down the open middle of the shop, towards the back wall.
+    hands().transform().SetPosition({0, 0, 1.5f});
+    hands().AimAt(hands().cam->transform().position() + engine::Vector3(0, 0, 5));
+    engine::GameObject* held = Carry("Bread", 9);
+    const engine::Vector3 start = hands().transform().position();
+    hands().ThrowPickedObject();
+    // Where it first touches the floor: its bottom (the box stands on its base) at 0.
+    ASSERT_TRUE(rt->RunUntil([&] { return held->GetComponent<engine::Collider>()->bounds().min().y < 0.03f; }, 3));
+    const engine::Vector3 landed = held->transform().position() - start;
+    const float distance = glm::length(glm::vec2(landed.x, landed.z));
+    EXPECT_GE(distance, 3.f);
+    EXPECT_LE(distance, 4.f);
+    EXPECT_GT(landed.z, 2.9f) << "straight ahead";
+}
+
 TEST_F(PlayerTest, DeskTapSitsDownThrowsTheBoxAndLockControlsUntilLeaving) {
     engine::GameObject* held = Carry("Bread", 3);
     SetCollidersEnabled(Named("CashCounter"), true);
