@@ -81,12 +81,7 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
     io->priceTag = text;
     GameObject* iconObj = Marker("Icon", &sec->transform(), {-0.15f, 0.42f, 0.26f});
     io->icon = iconObj->AddComponent<engine::Image>();
-    GameObject* glow = Shape("Highlight", &sec->transform(), MeshKind::Box, {0, 1.78f, 0.2f}, {1.2f, 0.04f, 0.04f},
-                             {1.0f, 0.85f, 0.2f, 1});
-    glow->GetComponent<engine::MeshRenderer>()->material->EnableKeyword("_EMISSION");
-    glow->GetComponent<engine::MeshRenderer>()->material->emissionColor = {1.0f, 0.8f, 0.2f, 1};
-    glow->SetActive(false);
-    io->highLight = glow;
+    AddAimHighlight(*sec);  // the whole section glows while aimed at, so neighbours are told apart
     return io;
 }
 
