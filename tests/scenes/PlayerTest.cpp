@@ -173,6 +173,18 @@ TEST_F(PlayerTest, AThrowCarriesTheBoxThreeToFourMetres) {
     EXPECT_GT(landed.z, 2.9f) << "straight ahead";
 }
 
+TEST_F(PlayerTest, ABoxThrownLevelFromAcrossTheAisleLandsInTheBin) {
+    const engine::Vector3 bin = Named("TrashBin").transform().position();
+    for (float distance : {2.5f, 3.2f}) {
+        SCOPED_TRACE(distance);
+        hands().transform().SetPosition(bin + engine::Vector3(0, 0, distance));
+        hands().AimAt(engine::Vector3(bin.x, hands().cam->transform().position().y, bin.z));
+        engine::Ref<engine::GameObject> held = Carry("Bread", 0);
+        hands().ThrowPickedObject();
+        EXPECT_TRUE(rt->RunUntil([&] { return !held; }, 3)) << "the bin takes it";
+    }
+}
+
 TEST_F(PlayerTest, DeskTapSitsDownThrowsTheBoxAndLockControlsUntilLeaving) {
     engine::GameObject* held = Carry("Bread", 3);
     SetCollidersEnabled(Named("CashCounter"), true);
