@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Scenario.h"
 #include "app/StateDump.h"
+#include "content/Tunables.h"
 #include "engine/Format.h"
 #include "engine/GeneratedClips.h"
 #include "scenes/GameplayScene.h"
@@ -23,7 +24,7 @@ void OnStopSignal(int) { stopRequested = true; }
 // Headless runs stop here when no length was asked for.
 constexpr double kDefaultHeadlessSeconds = 60.0;
 // The scripted player's default run: the shop's working day, 8:00 to 21:00.
-constexpr double kAutoplaySeconds = 13 * 24.0;
+constexpr double kAutoplaySeconds = content::WorkingDaySeconds();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "player/InteractableObjects.h"
+#include "scenes/AimHighlight.h"
 
 namespace content {
 namespace {
@@ -87,6 +88,7 @@ void BuildProductBox(engine::GameObject& root) {
                                                 (static_cast<float>(row) - 1.f) * 0.13f});
             io->productsPlaceHolderBox.emplace_back(&slot->transform());
         }
+    scenes::AddAimHighlight(root);
 }
 
 int InteractableLayer() {

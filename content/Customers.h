@@ -1,13 +1,15 @@
 // How the shop's customers behave, as tunables the shop scene hands to each customer.
 #pragma once
 
+#include "content/Tunables.h"
+
 namespace content {
 
 // Game seconds a customer may spend on its visit, not counting the time it waits at its
 // place in the desk's queue, before it gives up and goes; as long again to reach the way
-// out before it is taken back into the pool. Six hours of the shop's clock (24 s an hour):
-// far more than any visit needs, and a customer that can never get where it is going
-// still cannot hold the end of the day open.
-inline constexpr float kCustomerVisitLimitSeconds = 144.f;
+// out before it is taken back into the pool. Three hours of the shop's clock: well over
+// twice the longest visit seen (about a minute), and short enough that a customer stuck
+// before closing time gives up before midnight, so it cannot hold the end of the day open.
+inline constexpr float kCustomerVisitLimitSeconds = 3.f * kSecondsPerShopHour;
 
 }  // namespace content

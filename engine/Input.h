@@ -37,6 +37,10 @@ public:
     void TouchMove(int fingerId, glm::vec2 position);
     void TouchEnd(int fingerId);
     void SetMousePosition(glm::vec2 position);
+    // While the window holds the pointer (desktop mouse look), it stays put and only
+    // its movement is reported, in pixels (y up).
+    void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+    void MoveCapturedPointer(glm::vec2 by) { mouseDelta_ += by; }
     void MouseButton(int button, bool down);
     void Key(KeyCode key, bool down);
     // Overrides an axis until cleared (the on-screen joystick drives Horizontal/Vertical).
@@ -50,6 +54,7 @@ public:
     const Touch* FindTouch(int fingerId) const;
     glm::vec2 mousePosition() const { return mouse_; }
     glm::vec2 mouseDelta() const { return mouseDelta_; }
+    bool pointerCaptured() const { return pointerCaptured_; }
     bool GetMouseButton(int b) const { return mouseHeld_.count(b) > 0; }
     bool GetMouseButtonDown(int b) const { return mouseDown_.count(b) > 0; }
     bool GetMouseButtonUp(int b) const { return mouseUp_.count(b) > 0; }
@@ -71,6 +76,7 @@ private:
     std::vector<Touch> touches_;
     glm::vec2 mouse_{0}, mouseDelta_{0};
     bool mouseKnown_ = false;
+    bool pointerCaptured_ = false;
     std::set<int> mouseHeld_, mouseDown_, mouseUp_;
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;
     std::map<std::string, float, std::less<>> virtualAxes_;

@@ -51,10 +51,13 @@ Camera* Camera::main() {
 }
 
 glm::mat4 Camera::viewMatrix() const {
-    // Our forward is +Z; a GL view looks down -Z, so flip through a 180 degree turn.
+    // Our frame is left-handed with forward +Z; a GL view is right-handed and looks down
+    // -Z. Only a reflection of the depth axis maps one onto the other: +X stays to the
+    // right and +Y up on screen. A reflection reverses the triangles' winding on screen,
+    // which the renderer answers by taking clockwise faces as the front.
     const glm::mat4 world = glm::translate(glm::mat4(1.f), transform().position()) *
                             glm::mat4_cast(transform().rotation()) *
-                            glm::scale(glm::mat4(1.f), glm::vec3(-1.f, 1.f, -1.f));
+                            glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f));
     return glm::inverse(world);
 }
 

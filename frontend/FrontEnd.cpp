@@ -158,11 +158,12 @@ void FrontEnd::RoutePointerEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             hud_.RoutePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                              input_.ToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                              input_.MouseToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
-            hud_.RoutePointer(PointerPhase::Drag, input_.ToEngine(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            hud_.RoutePointer(PointerPhase::Drag,
+                              input_.MouseToEngine(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return;
         case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
             // The first finger down drives the HUD until it lifts, as a single pointer.
@@ -229,6 +230,7 @@ bool FrontEnd::Frame(float realDelta, const std::string* screenshot) {
     bool quit = false;
     HandleEvents(quit);
     rt_.Tick(realDelta);
+    input_.FollowGameCapture();
     poser_.Update(rt_, rt_.time().deltaTime);
 
     const int w = input_.drawableWidth(), h = input_.drawableHeight();

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "frontend/WorldText.h"
 
 namespace frontend {
 
@@ -333,6 +334,7 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    DrawWorldTexts(rt, ImGui::GetBackgroundDrawList(), bold_);
     DrawUiTree(renderer, drawableWidth, drawableHeight);
     if (overlayVisible) DrawOverlay(rt, info);
     ImGui::Render();

@@ -1,6 +1,9 @@
 #include "frontend/InputBridge.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace frontend {
 
@@ -70,6 +73,32 @@ glm::vec2 InputBridge::ToEngine(float windowX, float windowY) const {
     return {windowX * sx, static_cast<float>(drawableH_) - 1.f - windowY * sy};
 }
 
+glm::vec2 InputBridge::MouseToEngine(float windowX, float windowY) const {
+    if (captured_) return {static_cast<float>(drawableW_) * 0.5f, static_cast<float>(drawableH_) * 0.5f};
+    return ToEngine(windowX, windowY);
+}
+
+void InputBridge::SetPointerCaptured(bool captured) {
+    if (captured == captured_) return;
+    engine::InputState& in = rt_.input();
+    if (captured && mouseTouching_) {  // a drag in progress ends where it is
+        mouseTouching_ = false;
+        in.TouchEnd(0);
+    }
+    // Without relative mode (no window yet, or a driver without it) the events still
+    // carry relative motion, so the look works; only the cursor stays visible.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0)
+        engine::Debug::LogWarning(std::string("Window: the pointer cannot be captured: ") + SDL_GetError());
+    captured_ = captured;
+    in.SetPointerCaptured(captured);
+    engine::Debug::Log(captured ? "Window: pointer captured for mouse look (M or Escape lets it go)"
+                                : "Window: pointer released");
+}
+
+void InputBridge::FollowGameCapture() {
+    if (captured_ && !rt_.input().pointerCaptured()) SetPointerCaptured(false);
+}
+
 int InputBridge::FingerSlot(SDL_FingerID id, bool create) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     if (!create) return -1;
@@ -120,6 +149,12 @@ WindowAction InputBridge::Handle(const SDL_Event& event) {
 
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+            if (captured_) {
+                const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+                const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+                in.MoveCapturedPointer({static_cast<float>(event.motion.xrel) * sx, -static_cast<float>(event.motion.yrel) * sy});
+                break;
+            }
             const glm::vec2 p = ToEngine(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             in.SetMousePosition(p);
             if (mouseTouching_) in.TouchMove(0, p);
@@ -133,7 +168,7 @@ WindowAction InputBridge::Handle(const SDL_Event& event) {
             else if (event.button.button == SDL_BUTTON_RIGHT) button = 1;
             else if (event.button.button == SDL_BUTTON_MIDDLE) button = 2;
             if (button < 0) break;
-            const glm::vec2 p = ToEngine(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const glm::vec2 p = MouseToEngine(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             in.SetMousePosition(p);
             in.MouseButton(button, down);
             if (button == 0) {
@@ -169,6 +204,11 @@ WindowAction InputBridge::Handle(const SDL_Event& event) {
                 if (key == SDLK_F3) return WindowAction::ToggleDebugDraw;
                 if (key == SDLK_F11) return WindowAction::ToggleFullscreen;
                 if (key == SDLK_F12) return WindowAction::Screenshot;
+                if (key == SDLK_m) SetPointerCaptured(!captured_);
+                if (key == SDLK_ESCAPE && captured_) {
+                    SetPointerCaptured(false);
+                    break;  // letting the pointer go is all this Escape does
+                }
             }
             if (event.key.repeat) break;
             if (auto code = KeyFromSdl(key)) in.Key(*code, down);

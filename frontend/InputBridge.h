@@ -3,6 +3,10 @@
 // corner of the drawable area; SDL from the top-left of the window, so positions are
 // flipped and scaled here. The mouse is finger 0 while its left button is down; SDL
 // fingers take the lowest free finger ids after it.
+//
+// Desktop mouse look: M captures the pointer (and M or Escape lets it go). While it is
+// held the cursor is hidden, its movement turns the view with the look's sensitivity,
+// and a click is a tap at the centre of the screen, where the reticle is.
 #pragma once
 
 #include <SDL.h>
@@ -32,6 +36,14 @@ public:
 
     // Engine pixels for a window point.
     glm::vec2 ToEngine(float windowX, float windowY) const;
+    // Where the mouse acts, in engine pixels: the window point, or the centre of the
+    // screen while the pointer is captured.
+    glm::vec2 MouseToEngine(float windowX, float windowY) const;
+    void SetPointerCaptured(bool captured);
+    // Lets the pointer go when the game released it (the look was switched off, as at
+    // the desk, where the counter is worked with the pointer).
+    void FollowGameCapture();
+    bool pointerCaptured() const { return captured_; }
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
 
@@ -47,6 +59,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;  // SDL finger -> engine finger id
     bool focused_ = true;
     bool paused_ = false;
+    bool captured_ = false;
 };
 
 }  // namespace frontend

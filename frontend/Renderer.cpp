@@ -507,7 +507,9 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // The view reflects the game's left-handed frame into GL's right-handed one, so
+    // outward faces, wound counter-clockwise in the meshes, reach the screen clockwise.
+    glFrontFace(GL_CW);
 
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));

@@ -51,6 +51,8 @@ void CameraLook::SetMode(int value) {
 
 void CameraLook::Update() {
     const engine::InputState& in = gameObject().runtime().input();
+    // A captured desktop pointer looks around as a finger on the view would.
+    if (in.pointerCaptured()) delta += in.mouseDelta();
     const auto& touches = in.touches();
     if (touches.empty()) return;
     for (const engine::Touch& t : touches) {
@@ -78,6 +80,11 @@ void CameraLook::LateUpdate() {
     if (m_CameraTransform) m_CameraTransform->SetLocalEulerAngles({m_VerticalRot, 0, 0});
     transform().Rotate({0, m_HorizontalRot, 0});
     delta = glm::vec2(0);
+}
+
+void CameraLook::OnDisable() {
+    // Nothing steers the view now; a captured desktop pointer is needed as a pointer again.
+    gameObject().runtime().input().SetPointerCaptured(false);
 }
 
 void CameraLook::NewMethod() {

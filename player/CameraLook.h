@@ -38,6 +38,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     void OnChangeSettings();
     void SetMode(int value);

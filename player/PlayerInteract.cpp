@@ -23,6 +23,10 @@ namespace {
 
 UIManager* Hud() { return UIManager::instance; }
 
+// The forgiving part of the aim: how far off the view's centre an object is still found.
+constexpr float kAimSpreadDegrees = 3.f;
+constexpr int kAimRays = 8;
+
 void SetBodyKinematic(engine::GameObject& obj, bool kinematic) {
     if (auto* body = obj.GetComponent<engine::Rigidbody>()) body->isKinematic = kinematic;
 }
@@ -82,8 +86,7 @@ void PlayerInteract::Target() {
     engine::Camera* camera = cam.get();
     if (!camera) return;
     engine::RaycastHit h;
-    const bool got = engine::Physics::Raycast(camera->transform().position(), camera->transform().forward(), h,
-                                              rayDistance, targetLayer);
+    const bool got = CastAim(h);
     if (got && h.gameObject()) {
         hit = h;
         newtarget = h.gameObject();
@@ -118,6 +121,25 @@ void PlayerInteract::Target() {
             }
         }
     }
+}
+
+// The ray along the view first; when it misses, a ring of rays a few degrees around it,
+// nearest hit first, so an object at the edge of the reticle is still found.
+bool PlayerInteract::CastAim(engine::RaycastHit& out) const {
+    const engine::Transform& view = cam->transform();
+    if (engine::Physics::Raycast(view.position(), view.forward(), out, rayDistance, targetLayer)) return true;
+    const float spread = std::tan(glm::radians(kAimSpreadDegrees));
+    bool found = false;
+    for (int i = 0; i < kAimRays; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kAimRays;
+        const engine::Vector3 local(std::cos(a) * spread, std::sin(a) * spread, 1.f);
+        engine::RaycastHit h;
+        if (!engine::Physics::Raycast(view.position(), view.rotation() * glm::normalize(local), h, rayDistance, targetLayer))
+            continue;
+        if (!found || h.distance < out.distance) out = h;
+        found = true;
+    }
+    return found;
 }
 
 void PlayerInteract::FollowButtonTable(InteractableObjects& target) {
@@ -216,7 +238,10 @@ void PlayerInteract::PlaceProducts() {
     if (!section || !box) return;
     std::erase_if(box->productPlacedBox, [](const auto& p) { return !p; });
     if (box->productPlacedBox.empty()) return;
-    if (section->GetInteractableState() != enums::State::empty) return Toast::Show(InteractableObjects::kShelfFull);
+    if (section->GetInteractableState() != enums::State::empty) {
+        GuideSectionFull(*section);
+        return Toast::Show(InteractableObjects::kShelfFull);
+    }
     engine::GameObject* product = box->productPlacedBox.back().get();
     if (!section->productPlacedShelf.empty() && section->productPlacedShelf.front() &&
         section->productPlacedShelf.front()->name != product->name)
@@ -224,6 +249,9 @@ void PlayerInteract::PlaceProducts() {
     box->productPlacedBox.pop_back();
     section->PlaceTheProductOnTheShelf(product);
     section->UpdateProductPrice();
+    // Filled with products still in the box: the guide shows where the rest can go.
+    if (section->GetInteractableState() != enums::State::empty && !box->productPlacedBox.empty())
+        GuideSectionFull(*section);
 }
 
 void PlayerInteract::TakeBackPlacedProducts() {

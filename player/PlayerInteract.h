@@ -76,12 +76,15 @@ private:
     InteractableObjects* TargetSection() const;
     InteractableObjects* CarriedBox() const;
     void Target();
+    bool CastAim(engine::RaycastHit& out) const;
     void FollowButtonTable(InteractableObjects& target);
     void FacePoint(const engine::Transform* point);
 
     // The first-day guide (PlayerInteractGuide.cpp).
     void GuideBoxPickedUp();
     void GuideEmptyBoxAtShelf();
+    void GuideSectionFull(const InteractableObjects& full);
+    InteractableObjects* StockedSection() const;
     void GuideBin();
     void GuidePrice();
     void GuideOpenShop();

@@ -1,17 +1,40 @@
 // The first-day guide, step by step: each step acts only during the first play (the
 // run that started with "First_Elements" at 0), and its second half runs 2 s of game
 // time after its trigger.
+#include "core/GameManager.h"
 #include "core/Product.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "player/InteractableObjects.h"
 #include "player/PlayerInteract.h"
+#include "player/ShelfManager.h"
 #include "progression/UIManager.h"
 
 using engine::PlayerPrefs;
 
 namespace {
 constexpr float kStepDelay = 2.f;
+// Where the guide's arrows float over a shelf section: above its top for stocking, in
+// front of its price tag for the price.
+const engine::Vector3 kArrowOverSection{0, 2.3f, 0.3f}, kArrowAtPriceTag{0, 0.9f, 0.3f};
+
+void PutArrowOn(const engine::Ref<engine::GameObject>& arrow, InteractableObjects& section, engine::Vector3 at) {
+    if (!arrow) return;
+    arrow->transform().SetParent(&section.transform(), false);
+    arrow->transform().SetLocalPosition(at);
+    arrow->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
 }
+
+std::vector<InteractableObjects*> AllSections() {
+    std::vector<InteractableObjects*> out;
+    if (!GameManager::instance) return out;
+    for (const auto& unit : GameManager::instance->shelfes)
+        if (unit)
+            for (const auto& s : unit->shelfList)
+                if (s && s->gameObject().activeInHierarchy()) out.push_back(s.get());
+    return out;
+}
+}  // namespace
 
 void PlayerInteract::Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
@@ -56,6 +79,35 @@ void PlayerInteract::GuideEmptyBoxAtShelf() {
     Invoke("EmptyBoxStepLater", kStepDelay);
 }
 
+// Step 1 continued: the tutorial box holds more than one section takes. When the aimed
+// section is full, the arrow moves on to the nearest section that can take the rest.
+void PlayerInteract::GuideSectionFull(const InteractableObjects& full) {
+    if (firstElements != 0 || !pickedObject || pickedObject->name != "CardboardBox_20x20x10Tutorial") return;
+    const InteractableObjects* box = CarriedBox();
+    if (!box || box->productPlacedBox.empty() || !box->productPlacedBox.back()) return;
+    const std::string& product = box->productPlacedBox.back()->name;
+    const bool fridgeGoods = IsFridgeProduct(box->_mainProduct);
+    InteractableObjects* best = nullptr;
+    float bestDistance = 0;
+    for (InteractableObjects* s : AllSections()) {
+        if (s == &full || s->isFridge != fridgeGoods || s->GetInteractableState() != enums::State::empty) continue;
+        const bool fits = s->productPlacedShelf.empty() || !s->productPlacedShelf.front() ||
+                          s->productPlacedShelf.front()->name == product;
+        const float d = glm::length(s->transform().position() - full.transform().position());
+        if (fits && (!best || d < bestDistance)) best = s, bestDistance = d;
+    }
+    if (!best) return;
+    PutArrowOn(arrowShelf, *best, kArrowOverSection);
+    Show(arrowShelf, true);
+}
+
+// The section the guide's price step points at: the first one holding products.
+InteractableObjects* PlayerInteract::StockedSection() const {
+    for (InteractableObjects* s : AllSections())
+        if (!s->productPlacedShelf.empty() && s->productPlacedShelf.front()) return s;
+    return nullptr;
+}
+
 void PlayerInteract::EmptyBoxStepLater() {
     emptyBoxDelayPending_ = false;
     FacePoint(binLocation.get());
@@ -81,7 +133,11 @@ void PlayerInteract::GuideBin() {
 }
 
 void PlayerInteract::BinStepLater() {
-    FacePoint(shelfLocation.get());
+    // The arrow and the view go to the tag of a section the player stocked, where the
+    // price button appears, rather than to a fixed spot that may be bare.
+    InteractableObjects* stocked = StockedSection();
+    if (stocked) PutArrowOn(arrowShelfPrice, *stocked, kArrowAtPriceTag);
+    FacePoint(stocked ? &stocked->transform() : shelfLocation.get());
     Show(tick, false);
     Show(arrowShelfPrice, true);
     Show(boxArrow, false);

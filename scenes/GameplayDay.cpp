@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "content/Tunables.h"
 #include "core/GameManager.h"
 #include "core/ToD_Base.h"
 #include "core/ToD_Clock.h"
@@ -35,10 +36,11 @@ namespace {
 
 using namespace hud;
 
-// Scene values of the clock: a day passes at the store manager's pace (24 s an hour),
-// a working day starts at 8:00, and the light changes at 5, 7, 18 and 20 o'clock.
-constexpr float kSecondsPerDay = 24.f * 24.f;
-constexpr int kStartHour = 8, kSunrise = 5, kDay = 7, kSunset = 18, kNight = 20;
+// Scene values of the clock: a day passes at the shop's pace (content), the same as
+// the store manager's hour, a working day starts at 8:00, and the light changes at 5,
+// 7, 18 and 20 o'clock.
+constexpr float kSecondsPerDay = 24.f * content::kSecondsPerShopHour;
+constexpr int kStartHour = content::kOpeningHour, kSunrise = 5, kDay = 7, kSunset = 18, kNight = 20;
 
 // Shows the level just reached while the level-up panel is open.
 class LevelUpPanelText : public engine::Behaviour {
@@ -235,6 +237,7 @@ void BuildDelivery(Transform* hud, GameManager& gm) {
 }  // namespace
 
 void BuildGameplayDay(engine::Runtime& rt, GameManager& gm) {
+    gm.clockHourCycle = content::kSecondsPerShopHour;  // the HUD clock and its sky keep the day's pace
     GameObject* hudObj = rt.Find("HUD");
     if (!hudObj) {
         engine::Debug::LogError("The shop has no HUD; the business day is not built.");

@@ -5,6 +5,7 @@
 #include "content/Boxes.h"
 #include "content/Catalog.h"
 #include "content/Sky.h"
+#include "content/Tunables.h"
 #include "core/DoorTrigger.h"
 #include "core/GameManager.h"
 #include "core/Money.h"
@@ -24,12 +25,16 @@
 #include "player/TrashBin.h"
 #include "player/TutorialManager.h"
 #include "player/PlayerInteract.h"
+#include "player/PriceTagTap.h"
 #include "player/ShelfManager.h"
 #include "progression/ShopLevelManager.h"
 #include "progression/UIManager.h"
+#include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/HudKeys.h"
+#include "scenes/HudReticle.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopProps.h"
 
@@ -66,14 +71,19 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
         for (float sx : {-0.42f, -0.14f, 0.14f, 0.42f})
             io->productsPlaceHolderShelf.emplace_back(
                 &Marker("Slot" + std::to_string(slot++), &sec->transform(), {sx, y, 0.02f})->transform());
-    GameObject* tag = Marker("PriceTag", &sec->transform(), {0, 0.42f, 0.26f});
+    // The tag: a card on the front of the lower board, big enough to find and to tap,
+    // with the price written on it.
+    GameObject* card = SolidBox("PriceTagCard", &sec->transform(), {0, 0.36f, 0.25f}, {0.34f, 0.13f, 0.02f},
+                                {1.0f, 0.93f, 0.55f, 1});
+    card->AddComponent<PriceTagTap>()->section = io;
+    GameObject* tag = Marker("PriceTag", &sec->transform(), {0, 0.42f, 0.265f});
     auto* text = tag->AddComponent<engine::Text>();
-    text->fontSize = 0.06f;  // world text: metres
+    text->fontSize = 0.08f;  // world text: metres
     text->color = {0.1f, 0.1f, 0.1f, 1};
     io->priceTag = text;
     GameObject* iconObj = Marker("Icon", &sec->transform(), {-0.15f, 0.42f, 0.26f});
     io->icon = iconObj->AddComponent<engine::Image>();
-    io->highLight = HighlightBar(&sec->transform(), {0, 1.78f, 0.2f}, {1.2f, 0.04f, 0.04f});
+    AddAimHighlight(*sec);  // the whole section glows while aimed at, so neighbours are told apart
     return io;
 }
 
@@ -246,6 +256,8 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* boxPlace = Marker("BoxPlaceHolder", &cam->transform(), {0, -0.5f, 0.75f});
     auto* hands = player->AddComponent<PlayerInteract>();
     hands->targetLayer = 1 << content::InteractableLayer();
+    hands->throwForce = content::kThrowForce;
+    hands->rayDistance = content::kReach;
     hands->cam = camera;
     hands->camHolder = &holder->transform();
     hands->placeHolder = &boxPlace->transform();
@@ -304,8 +316,11 @@ void BuildGameplay(engine::Runtime& rt) {
         hands->tick->SetActive(false);
         hands->LeaveCashCounterBtn = ui->_leaveButton;
         WireControls(*ui, *hands);
+        AddHudKeys(*ui);
+        BuildReticle(ui->transform(), *hands);
     }
     BuildGameplayDay(rt, *gm);
+    AddAimHighlights(rt);
 }
 
 }  // namespace scenes

@@ -58,18 +58,7 @@ engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* pa
     door->AddComponent<engine::NavMeshModifier>();
     auto* io = door->AddComponent<InteractableObjects>();
     io->type = enums::Type::door;
-    io->highLight = HighlightBar(&door->transform(), {-width * 0.5f, kHeight - 0.06f, -0.04f}, {width - 0.04f, 0.04f, 0.02f});
-    return door;
-}
-
-GameObject* HighlightBar(engine::Transform* parent, engine::Vector3 position, engine::Vector3 size) {
-    GameObject* glow = Shape("Highlight", parent, MeshKind::Box, position, size, {1.0f, 0.85f, 0.2f, 1});
-    auto* mesh = glow->GetComponent<engine::MeshRenderer>();
-    mesh->castShadows = false;
-    mesh->material->EnableKeyword("_EMISSION");
-    mesh->material->emissionColor = {1.0f, 0.8f, 0.2f, 1};
-    glow->SetActive(false);
-    return glow;
+    return door;  // its glow is the aim's shell, like every interactable's
 }
 
 void GuideBob::Update() {

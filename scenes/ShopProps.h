@@ -37,9 +37,6 @@ void AddSlidingDoor(engine::GameObject& door, const engine::Color& glass);
 engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
                                   float width, const engine::Color& leaf);
 
-// The glowing bar shown over an object while the player targets it. Hidden.
-engine::GameObject* HighlightBar(engine::Transform* parent, engine::Vector3 position, engine::Vector3 size);
-
 // A bobbing marker the first-day guide shows over the thing to do next. Hidden.
 class GuideBob : public engine::Behaviour {
 public:

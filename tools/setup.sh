@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcurl4-openssl-dev libgles-dev libegl-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
+  xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
 )

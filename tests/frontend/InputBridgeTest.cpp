@@ -188,4 +188,31 @@ TEST_F(InputBridgeTest, FocusPauseAndLowMemoryReachBehavioursOncePerChange) {
     EXPECT_EQ(bridge.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED)), WindowAction::Resized);
 }
 
+TEST_F(InputBridgeTest, ACapturedPointerReportsOnlyMovementAndClicksAtTheCentre) {
+    bridge.SetViewport(640, 360, 1280, 720);  // a high-density screen: two pixels a point
+    EXPECT_EQ(bridge.Handle(Key(true, SDLK_m)), WindowAction::None);
+    ASSERT_TRUE(rt.input().pointerCaptured());
+    SDL_Event move = MouseMotion(600, 20);
+    move.motion.xrel = 10;
+    move.motion.yrel = -4;  // up the window
+    bridge.Handle(move);
+    EXPECT_EQ(rt.input().mouseDelta(), glm::vec2(20, 8)) << "drawable pixels, y up";
+    EXPECT_EQ(rt.input().touches().size(), 0u) << "looking is not touching";
+    bridge.Handle(MouseButton(true, 5, 5));
+    ASSERT_NE(TouchOf(0), nullptr);
+    EXPECT_EQ(TouchOf(0)->position, glm::vec2(640, 360)) << "a click acts where the reticle is";
+    bridge.Handle(MouseButton(false, 5, 5));
+    rt.Step();
+
+    bridge.Handle(Key(true, SDLK_ESCAPE));
+    EXPECT_FALSE(rt.input().pointerCaptured());
+    bridge.Handle(Key(true, SDLK_m));
+    rt.input().SetPointerCaptured(false);  // the game let it go (the look was switched off)
+    bridge.FollowGameCapture();
+    EXPECT_FALSE(bridge.pointerCaptured());
+    bridge.Handle(MouseButton(true, 5, 5));
+    ASSERT_NE(TouchOf(0), nullptr);
+    EXPECT_NE(TouchOf(0)->position, glm::vec2(640, 360)) << "released, a click is where the pointer is";
+}
+
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(ShopTest, ACustomerThatCanNeverArriveGivesUpSoTheDayStillEnds) {
     gm().shelfes[0]->shelfPositions[0]->SetPosition({0, 0, 60});  // far off the shop's floor
     auto* tod = rt->FindObjectOfType<ToD_Base>();
     auto* gate = tod->gameObject().GetComponent<ToD_Debug>();
-    tod->_fCurrentTimeOfDay = 17.f / 24.f;  // sent in late in the afternoon, so it gives up before midnight
+    tod->_fCurrentTimeOfDay = 18.5f / 24.f;  // sent in late in the day, so it gives up before midnight
     OpenShop();
     gm().customerSpawnTimer = 15;
     rt->Step();
@@ -73,7 +73,7 @@ TEST_F(ShopTest, ClockShowsHourAndSecondsAndRollsOverAt24) {
     rt->Step();
     EXPECT_EQ(UIManager::instance->clock->text, "07:13");
     gm().clockHours = 23;
-    gm().clockTimer = 24.5f;  // past the hour's 24 s: the hour turns on this frame
+    gm().clockTimer = gm().clockHourCycle + 0.5f;  // past the hour's length: the hour turns on this frame
     rt->Step();
     EXPECT_EQ(gm().clockHours, 0.f);
     EXPECT_EQ(UIManager::instance->clock->text, "00:00");

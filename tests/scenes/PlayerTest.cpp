@@ -6,6 +6,8 @@
 #include "core/Product.h"
 #include "engine/FirstPersonController.h"
 #include "engine/Physics.h"
+#include "engine/Store.h"
+#include "engine/UI.h"
 #include "player/CameraLook.h"
 #include "player/PlayerInteract.h"
 #include "progression/UIManager.h"
@@ -190,6 +192,34 @@ TEST_F(PlayerTest, ThrownBoxFliesAlongItsForwardAxis) {
     EXPECT_LT(moved.y, 0.f) << "and falls";
 }
 
+TEST_F(PlayerTest, AThrowCarriesTheBoxThreeToFourMetres) {
+    // Level aim down the open middle of the shop, towards the back wall.
+    hands().transform().SetPosition({0, 0, 1.5f});
+    hands().AimAt(hands().cam->transform().position() + engine::Vector3(0, 0, 5));
+    engine::GameObject* held = Carry("Bread", 9);
+    const engine::Vector3 start = hands().transform().position();
+    hands().ThrowPickedObject();
+    // Where it first touches the floor: its bottom (the box stands on its base) at 0.
+    ASSERT_TRUE(rt->RunUntil([&] { return held->GetComponent<engine::Collider>()->bounds().min().y < 0.03f; }, 3));
+    const engine::Vector3 landed = held->transform().position() - start;
+    const float distance = glm::length(glm::vec2(landed.x, landed.z));
+    EXPECT_GE(distance, 3.f);
+    EXPECT_LE(distance, 4.f);
+    EXPECT_GT(landed.z, 2.9f) << "straight ahead";
+}
+
+TEST_F(PlayerTest, ABoxThrownLevelFromAcrossTheAisleLandsInTheBin) {
+    const engine::Vector3 bin = Named("TrashBin").transform().position();
+    for (float distance : {2.5f, 3.2f}) {
+        SCOPED_TRACE(distance);
+        hands().transform().SetPosition(bin + engine::Vector3(0, 0, distance));
+        hands().AimAt(engine::Vector3(bin.x, hands().cam->transform().position().y, bin.z));
+        engine::Ref<engine::GameObject> held = Carry("Bread", 0);
+        hands().ThrowPickedObject();
+        EXPECT_TRUE(rt->RunUntil([&] { return !held; }, 3)) << "the bin takes it";
+    }
+}
+
 TEST_F(PlayerTest, DeskTapSitsDownThrowsTheBoxAndLockControlsUntilLeaving) {
     engine::GameObject* held = Carry("Bread", 3);
     SetCollidersEnabled(Named("CashCounter"), true);
@@ -220,6 +250,128 @@ TEST_F(PlayerTest, DeskTapSitsDownThrowsTheBoxAndLockControlsUntilLeaving) {
     EXPECT_TRUE(hands().GetComponent<CameraLook>()->enabled());
     EXPECT_EQ(camera.localPosition(), engine::Vector3(0, 0, 0.37f));
     EXPECT_FALSE(ui()._leaveButton->activeSelf());
+}
+
+// The guide box and how the aim reaches it: the camera `distance` metres from the
+// box, the view on a point `gap` metres beside the box's side.
+TEST_F(PlayerTest, TheAimFindsWhatIsNearTheReticleAndWithinReach) {
+    struct Case {
+        float distance, gap;
+        bool found;
+    };
+    const Case cases[] = {
+        {1.8f, -1, true},     // straight at its centre
+        {2.3f, -1, true},     // a little beyond arm's length
+        {1.8f, 0.04f, true},  // the view's centre just misses it
+        {1.8f, 0.5f, false},  // clearly beside it
+        {2.9f, -1, false},    // out of reach
+    };
+    engine::GameObject& box = Named(content::kTutorialBoxName);
+    const engine::Vector3 centre = box.GetComponent<engine::Collider>()->bounds().center;
+    const float halfWidth = box.GetComponent<engine::Collider>()->bounds().extents.x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + " m, " + std::to_string(c.gap) + " m beside");
+        LookAway();
+        const float height = 1.6f - centre.y, ahead = std::sqrt(c.distance * c.distance - height * height);
+        hands().transform().SetPosition({centre.x, 0, centre.z - ahead - 0.37f});
+        hands().AimAt(c.gap < 0 ? centre : centre + engine::Vector3(halfWidth + c.gap, 0, 0));
+        rt->Step(2);
+        const engine::Transform& view = hands().cam->transform();
+        if (c.gap > 0 && c.found) {
+            ASSERT_FALSE(engine::Physics::Raycast(view.position(), view.forward(), 3.f, hands().targetLayer))
+                << "the case needs the centre ray to miss";
+        }
+        EXPECT_EQ(hands().newtarget.get() == &box, c.found);
+        EXPECT_EQ(InteractShown(), c.found);
+        EXPECT_EQ(box.transform().Find("AimHighlight")->gameObject().activeSelf(), c.found) << "it glows while found";
+    }
+}
+
+TEST_F(PlayerTest, TheReticleOpensIntoARingWhileTheAimFindsSomethingToUse) {
+    engine::GameObject& reticle = Named("Reticle");
+    const auto size = [&] { return reticle.GetComponent<engine::RectTransform>()->sizeDelta.x; };
+    LookAway();
+    const float idle = size();
+    LookAt(content::kTutorialBoxName);
+    EXPECT_GT(size(), idle * 2);
+    EXPECT_TRUE(Named("ReticleCentre").GetComponent<engine::Image>()->enabled);
+    LookAway();
+    EXPECT_EQ(size(), idle);
+    EXPECT_FALSE(reticle.GetComponent<engine::Image>()->raycastTarget) << "a tap at the centre reaches the view";
+}
+
+TEST_F(PlayerTest, KeysPressTheContextButtonsOnlyWhileTheyAreShown) {
+    const auto press = [&](engine::KeyCode k) {
+        rt->input().Key(k, true);
+        rt->Step();
+        rt->input().Key(k, false);
+        rt->Step();
+    };
+    LookAway();
+    press(engine::KeyCode::E);
+    EXPECT_EQ(hands().pickedObject.get(), nullptr) << "nothing in view: E does nothing";
+    LookAt(content::kTutorialBoxName);
+    press(engine::KeyCode::E);
+    EXPECT_EQ(hands().pickedObject.get(), &Named(content::kTutorialBoxName));
+    LookAway();
+    press(engine::KeyCode::Q);
+    EXPECT_EQ(hands().pickedObject.get(), nullptr) << "Q throws";
+
+    Stock("Shelf1Section1", "Apples", 2);
+    LookAt("Shelf1Section1");
+    press(engine::KeyCode::T);
+    EXPECT_FALSE(ui().pricePanel->activeSelf()) << "before the guide's price step there is no price button";
+    engine::PlayerPrefs::SetInt("SetPriceBtnShow", 1);
+    rt->Step();
+    press(engine::KeyCode::T);
+    EXPECT_TRUE(ui().pricePanel->activeSelf());
+    EXPECT_EQ(ui().productName, "Apples");
+    EXPECT_EQ(ui().priceButton->transform().Find("KeyHint")->Find("KeyHintText")->GetComponent<engine::Text>()->text, "T");
+}
+
+TEST_F(PlayerTest, TappingAStockedSectionsPriceTagOpensItsPriceOnceTheGuideAllowsIt) {
+    ASSERT_TRUE(engine::UI::ClickButton("WelcomeStartButton"));  // the welcome holds every tap until closed
+    Stock("Shelf1Section2", "Apples", 2);
+    LookAt("Shelf1Section2");
+    engine::GameObject& card = Named("Shelf1Section2").transform().Find("PriceTagCard")->gameObject();
+    const auto tap = [&] {
+        const engine::Vector3 at = hands().cam->WorldToScreenPoint(card.GetComponent<engine::Collider>()->bounds().center);
+        rt->input().TouchBegin(0, {at.x, at.y});
+        rt->Step();
+        rt->input().TouchEnd(0);
+        rt->Step();
+    };
+    tap();
+    EXPECT_FALSE(ui().pricePanel->activeSelf());
+    engine::PlayerPrefs::SetInt("SetPriceBtnShow", 1);
+    tap();
+    EXPECT_TRUE(ui().pricePanel->activeSelf());
+    EXPECT_EQ(ui().productName, "Apples");
+}
+
+// The guide's box holds nine products, a section takes eight: the guide must not stall.
+TEST_F(PlayerTest, TheGuideSendsTheLastProductToTheNextFreeSectionAndGoesOn) {
+    LookAt(content::kTutorialBoxName);
+    hands().IntercatWithObject();
+    ASSERT_EQ(hands().pickedObject.get(), &Named(content::kTutorialBoxName));
+    LookAt("Shelf1Section1");
+    for (int i = 0; i < 9; ++i) hands().IntercatWithObject();
+    EXPECT_EQ(Obj("Shelf1Section1").productPlacedShelf.size(), 8u);
+    ASSERT_TRUE(hands().arrowShelf->activeSelf());
+    engine::Transform* over = hands().arrowShelf->transform().parent();
+    ASSERT_NE(over, nullptr);
+    auto* next = over->gameObject().GetComponent<InteractableObjects>();
+    ASSERT_NE(next, nullptr) << "the arrow stands over a section";
+    EXPECT_NE(next, &Obj("Shelf1Section1"));
+    EXPECT_EQ(next->GetInteractableState(), enums::State::empty);
+    EXPECT_EQ(hands().textfield->text, "Now go and place your products on Shelf");
+
+    LookAt(over->gameObject().name);
+    hands().IntercatWithObject();
+    EXPECT_EQ(next->productPlacedShelf.size(), 1u);
+    rt->RunFor(2.1);
+    EXPECT_EQ(hands().textfield->text, "Let's throw the empty box in the bin. Don,t want a messy shop do we?");
+    EXPECT_TRUE(hands().arrowBin->activeSelf());
 }
 
 class LookTest : public ShopTest {

@@ -53,6 +53,16 @@ TEST_F(TimeOfDayTest, AFreshGameStartsOnDayOneAtTheStartHour) {
     EXPECT_EQ(engine::UI::FindText("TimeText")->text, "Time: 10:00");
 }
 
+TEST_F(TimeOfDayTest, AWorkingDayLastsAboutTwelveMinutesAndTheHudClockKeepsPace) {
+    const double day = 13 * 55.0;  // 8:00 to 21:00 at 55 s an hour
+    rt->RunFor(day - 5);
+    EXPECT_LT(tod().Get_fCurrentHour(), 21.f);
+    EXPECT_EQ(gm().clockHours, 12.f) << "the store manager's clock (and its sky), counting from 0, keeps the same hours";
+    rt->RunFor(10);
+    EXPECT_GE(tod().Get_fCurrentHour(), 21.f);
+    EXPECT_EQ(gm().storeState, enums::StoreState::closed);
+}
+
 TEST_F(TimeOfDayTest, SunMoonTimesetAndWallClockFollowTheTime) {
     struct Case {
         int hour;

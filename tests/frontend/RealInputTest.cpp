@@ -1,0 +1,273 @@
+// The window as a person meets it: the shop in a real window under a virtual X server,
+// real SDL events (keys, mouse, fingers) pushed into the front end's event pump, and
+// what the game and the picture did with them. A marker straight ahead of the player
+// shows in the screenshot which way the view went.
+//
+// The window tests run in a child process of this test program, inside an X server of
+// their own (xvfb-run), so that the GL driver's allocations stay out of the leak check
+// of the other tests; the parent test reports the child's result.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "engine/Colliders.h"
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+#include "engine/Runtime.h"
+#include "engine/Store.h"
+#include "engine/UI.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/UrlOpener.h"
+#include "player/CameraLook.h"
+#include "player/PlayerInteract.h"
+#include "scenes/Build.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr const char* kInnerFlag = "SUPERMARKET_REAL_INPUT";
+constexpr float kFrame = 1.f / 60.f;
+
+bool Inner() { return std::getenv(kInnerFlag) != nullptr; }
+
+// Counts the taps the pointer events deliver to its object.
+class TapCounter : public engine::Behaviour {
+public:
+    int taps = 0;
+    void OnMouseDown() override { ++taps; }
+};
+
+class RealInputTest : public ::testing::Test {
+public:  // the cases' actions drive the window through these
+    void SetUp() override {
+        if (!Inner()) GTEST_SKIP() << "runs in its own X server, started by RealInputUnderXvfb";
+        engine::PlayerPrefs::SetStore(store.get());
+        rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{});
+        scenes::RegisterAll(*rt);
+        ASSERT_TRUE(rt->LoadSceneNow("Gameplay"));
+        fe = std::make_unique<frontend::FrontEnd>(*rt);
+        frontend::WindowOptions options;
+        options.audio = false;
+        ASSERT_TRUE(fe->Open(options));
+        Frames(2);
+        ASSERT_TRUE(engine::UI::ClickButton("WelcomeStartButton"));
+        Frames(2);
+        shot = (std::filesystem::temp_directory_path() / ("supermarket-real-input-" + std::to_string(::getpid()) + ".png")).string();
+    }
+    void TearDown() override {
+        if (!Inner()) return;
+        fe.reset();
+        rt.reset();
+        engine::PlayerPrefs::SetStore(nullptr);
+        std::filesystem::remove(shot);
+    }
+
+    engine::Transform& body() { return PlayerInteract::instance->transform(); }
+    engine::Transform& eye() { return PlayerInteract::instance->cam->transform(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(fe->Frame(kFrame));
+    }
+
+    // The player in the open middle of the shop, looking level at the back wall, and a
+    // marker `side` metres to the right of the point 4 m straight ahead.
+    TapCounter& StandWithMarker(float side) {
+        body().SetPosition({0, 0, 3});
+        body().SetRotation(engine::Quaternion(1, 0, 0, 0));
+        PlayerInteract::instance->AimAt(eye().position() + engine::Vector3(0, 0, 10));
+        Frames(1);
+        engine::GameObject* marker =
+            scenes::SolidBox("TestMarker", nullptr, eye().position() + body().forward() * 4.f + body().right() * side -
+                                                   engine::Vector3(0, 0.25f, 0),
+                             {0.5f, 0.5f, 0.5f}, {1, 0, 1, 1});
+        auto* mesh = marker->GetComponent<engine::MeshRenderer>();
+        mesh->material->EnableKeyword("_EMISSION");
+        mesh->material->emissionColor = {1, 0, 1, 1};
+        Frames(1);
+        return *marker->AddComponent<TapCounter>();
+    }
+
+    // The marker's centre in the next picture, in window pixels from the top left.
+    std::optional<glm::vec2> MarkerOnScreen() {
+        if (!fe->Frame(kFrame, &shot)) return std::nullopt;
+        int w = 0, h = 0, channels = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+        if (!px) return std::nullopt;
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = px + (y * w + x) * 3;
+                if (p[0] > 170 && p[2] > 170 && p[1] < 110) sx += x, sy += y, n += 1;
+            }
+        stbi_image_free(px);
+        width = w;
+        if (n < 50) return std::nullopt;
+        return glm::vec2(sx / n, sy / n);
+    }
+
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        Push(e);
+    }
+    void HoldKey(SDL_Keycode key, int frames) {
+        Key(key, true);
+        Frames(frames);
+        Key(key, false);
+        Frames(2);
+    }
+    void MouseButton(int x, int y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+    void MouseMotion(int x, int y, int dx, int dy, bool held) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        Push(e);
+    }
+    void Finger(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = x / static_cast<float>(fe->drawableWidth());
+        e.tfinger.y = y / static_cast<float>(fe->drawableHeight());
+        Push(e);
+    }
+
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::InMemory();
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<frontend::FrontEnd> fe;
+    std::string shot;
+    int width = 0;
+};
+
+TEST_F(RealInputTest, AMarkerToThePlayersRightIsDrawnOnTheRightAndATapThereHitsIt) {
+    TapCounter& marker = StandWithMarker(1.5f);
+    const auto at = MarkerOnScreen();
+    ASSERT_TRUE(at) << "the marker is in view";
+    EXPECT_GT(at->x, width * 0.55f) << "right of the player is right on the screen";
+    Finger(SDL_FINGERDOWN, at->x, at->y);
+    Frames(1);
+    Finger(SDL_FINGERUP, at->x, at->y);
+    Frames(1);
+    EXPECT_EQ(marker.taps, 1) << "a finger on the marker's picture taps the marker";
+}
+
+TEST_F(RealInputTest, KeysWalkAndDragsTurnTheWayTheyPoint) {
+    struct Case {
+        const char* what;
+        std::function<void(RealInputTest&)> act;
+        float side;  // +1: the player went or turned right, -1: left
+    };
+    const Case cases[] = {
+        {"D", [](RealInputTest& t) { t.HoldKey(SDLK_d, 30); }, 1},
+        {"Right", [](RealInputTest& t) { t.HoldKey(SDLK_RIGHT, 30); }, 1},
+        {"A", [](RealInputTest& t) { t.HoldKey(SDLK_a, 30); }, -1},
+        {"Left", [](RealInputTest& t) { t.HoldKey(SDLK_LEFT, 30); }, -1},
+        {"mouse drag right",
+         [](RealInputTest& t) {
+             t.MouseButton(640, 500, true);
+             t.Frames(1);
+             t.MouseMotion(840, 500, 200, 0, true);
+             t.Frames(1);
+             t.MouseButton(840, 500, false);
+             t.Frames(1);
+         },
+         1},
+        {"finger drag left",
+         [](RealInputTest& t) {
+             t.Finger(SDL_FINGERDOWN, 800, 500);
+             t.Frames(1);
+             t.Finger(SDL_FINGERMOTION, 600, 500);
+             t.Frames(1);
+             t.Finger(SDL_FINGERUP, 600, 500);
+             t.Frames(1);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandWithMarker(0);
+        const engine::Vector3 start = body().position(), right = body().right();
+        c.act(*this);
+        const engine::Vector3 moved = body().position() - start;
+        const float turned = glm::dot(body().forward(), right);  // > 0: the view swung right
+        EXPECT_GT(c.side * (glm::dot(moved, right) + turned), 0.2f) << "the player went the way asked";
+        const auto at = MarkerOnScreen();
+        ASSERT_TRUE(at) << "the marker is still in view";
+        // Going or turning right leaves what was straight ahead on the left of the picture.
+        EXPECT_LT(c.side * (at->x - width * 0.5f), -width * 0.05f) << at->x;
+        engine::Destroy(rt->Find("TestMarker"));
+        Frames(1);
+    }
+}
+
+TEST_F(RealInputTest, ACapturedPointerLooksAroundWithoutAButtonUntilEscape) {
+    StandWithMarker(0);
+    const engine::Vector3 ahead = body().forward(), right = body().right();
+    HoldKey(SDLK_m, 1);
+    EXPECT_TRUE(rt->input().pointerCaptured());
+    MouseMotion(640, 360, 150, 0, false);
+    Frames(1);
+    EXPECT_GT(glm::dot(body().forward(), right), 0.2f) << "moving the mouse right turns right";
+    HoldKey(SDLK_ESCAPE, 1);
+    EXPECT_FALSE(rt->input().pointerCaptured());
+    const engine::Vector3 now = body().forward();
+    MouseMotion(900, 360, 260, 0, false);
+    Frames(1);
+    EXPECT_GT(glm::dot(body().forward(), now), 0.9999f) << "released, a mouse without a button only points";
+    EXPECT_LT(glm::dot(now, ahead), 0.98f);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
+    if (Inner()) GTEST_SKIP() << "the inner run";
+    if (frontend::FindOnPath("xvfb-run").empty())
+        GTEST_SKIP() << "no X server can start: xvfb-run is not installed (Debian package xvfb)";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("supermarket-real-input-" + std::to_string(::getpid()) + ".txt")).string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                            std::string(kInnerFlag) + "=1 " + self + " --gtest_filter='RealInputTest.*' > " + out + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string output = ReadFile(out);
+    std::filesystem::remove(out);
+    if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
+        GTEST_SKIP() << "no X server could start:\n" << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 3 tests."), std::string::npos) << output;
+}
+
+}  // namespace
