@@ -1,20 +1,21 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "app/Scenario.h"
 #include "core/GameManager.h"
 #include "core/Pref.h"
-#include "engine/Log.h"
+#include "player/InteractableObjects.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace {
 
-// What a new player does on the first morning, in the scenario language.
-const char* kFirstMorning = R"script(
-tap WelcomeStartButton
+// The guide's first box, shelved as a new player does on the first morning.
+const char* kFirstBox = R"script(
 put CardboardBox_20x20x10Tutorial
 interact CardboardBox_20x20x10Tutorial
 put Shelf1Section1
@@ -33,28 +34,100 @@ put TrashBin
 aim TrashBin
 tap "Jump Button (1)"
 wait 2
-interact StoreBoard
-interact CashCounter
 )script";
+
+// How long the player waits at the desk for somebody to come to the counter while
+// customers are about: several times a customer's walk from the street to the desk.
+constexpr double kPatience = 120;
+// From the end-of-day button to the next morning.
+constexpr double kNightSeconds = 10.5;
+
+// Exactly the double, so a wait ends on the run's last frame and not a hair before it.
+std::string Seconds(double s) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, s);
+    return ec == std::errc() ? std::string(text, end) : "0";
+}
+
+class Player {
+public:
+    Player(engine::Runtime& rt, double seconds, const std::function<bool()>& stop)
+        : rt_(rt), runner_(rt, ScenarioHost{{}, {}, stop}), end_(rt.time().realtimeSinceStartup + seconds) {
+        runner_.reportSummary = false;
+    }
+
+    bool Play() {
+        // What the save still needs shows only once the scene has started.
+        if (rt_.time().frameCount == 0) runner_.Step();
+        Morning();
+        while (Left() > 0 && !runner_.stopped()) {
+            if (DayEnded()) Night();
+            else Serve();
+        }
+        return ok_;
+    }
+
+private:
+    double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
+    bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
+    bool SectionEmpty(const char* name) {
+        engine::GameObject* obj = FindScriptObject(rt_, name);
+        auto* section = obj ? obj->GetComponent<InteractableObjects>() : nullptr;
+        return section && section->productPlacedShelf.empty();
+    }
+    bool DayEnded() { return Shown("EndDayButton"); }
+
+    // Runs script lines; any failure spoils the run.
+    void Run(const std::string& script) {
+        if (!runner_.RunText(script, "autoplay")) ok_ = false;
+    }
+
+    void Morning() {
+        if (Shown("WelcomeStartButton")) Run("tap WelcomeStartButton");
+        if (Shown("CardboardBox_20x20x10Tutorial") && SectionEmpty("Shelf1Section1")) Run(kFirstBox);
+        OpenShop();
+        Run("interact CashCounter");
+    }
+
+    void OpenShop() {
+        GameManager* gm = GameManager::instance;
+        if (gm && gm->storeState == enums::StoreState::closed) Run("interact StoreBoard");
+    }
+
+    // Serves whoever comes, after a short wait in case nobody does. A failure counts
+    // unless the run's end cut the serving short.
+    void Serve() {
+        const std::size_t failed = runner_.failures().size();
+        runner_.RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
+        if (Left() > 0) runner_.RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
+        if (runner_.failures().size() > failed && Left() > 0 && !runner_.stopped()) ok_ = false;
+    }
+
+    // The last customer has gone: end the day, close the report and open next morning.
+    void Night() {
+        Run("tap EndDayButton");
+        if (Shown("CloseReportButton")) Run("tap CloseReportButton");
+        Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
+        if (Left() > 0) {
+            OpenShop();
+            Run("interact CashCounter");
+        }
+    }
+
+    engine::Runtime& rt_;
+    ScenarioRunner runner_;
+    double end_;
+    bool ok_ = true;
+};
 
 }  // namespace
 
-bool Autoplay(engine::Runtime& rt, double seconds) {
+bool Autoplay(engine::Runtime& rt, double seconds, const std::function<bool()>& stop) {
     // The menu seeds a first launch with 40 in the till; a run straight into the shop
     // starts the same way, or the first customer paying cash could not get change.
     Prefs::Pref::InisializePrefFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
-    ScenarioRunner runner(rt);
-    runner.reportSummary = false;
-    const double start = rt.time().realtimeSinceStartup;
-    bool ok = runner.RunText(kFirstMorning, "autoplay");
-    // Then the till: serve whoever comes, and wait a little when nobody does. A customer
-    // who cannot be served (it never reaches the counter) is simply waited out.
-    for (double left = seconds - (rt.time().realtimeSinceStartup - start); left > 0 && !rt.app().quitRequested;
-         left = seconds - (rt.time().realtimeSinceStartup - start)) {
-        const std::string wait = engine::Format::General(static_cast<float>(std::min(left, 5.0)));
-        runner.RunText("wait " + wait + "\nserve all " + engine::Format::General(static_cast<float>(left)) + "\n",
-                       "autoplay");
-    }
+    Player player(rt, seconds, stop);
+    const bool ok = player.Play();
     if (GameManager* gm = GameManager::instance)
         engine::Debug::Log("Autoplay: " + std::to_string(gm->customersServedCount) + " customers served");
     return ok;
