@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "app/Scenario.h"
 #include "core/GameManager.h"
 #include "core/Pref.h"
+#include "core/ToD_Base.h"
+#include "core/NpcCustomer.h"
 #include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -60,9 +64,11 @@ public:
         // What the save still needs shows only once the scene has started.
         if (rt_.time().frameCount == 0) runner_.Step();
         Morning();
+        day_ = DaysPlayed();
         while (Left() > 0 && !runner_.stopped()) {
             if (DayEnded()) Night();
             else Serve();
+            if (DaysPlayed() != day_) Overnight();
         }
         return ok_;
     }
@@ -70,6 +76,16 @@ public:
 private:
     double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
     bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
+    // The first-box guide is still to come in this run: the first morning of a save.
+    static bool GuideRuns() { return PlayerInteract::instance && PlayerInteract::instance->firstElements == 0; }
+    // Somebody stands in the desk's queue or walks to it.
+    static bool Queued() {
+        GameManager* gm = GameManager::instance;
+        return gm && std::any_of(gm->customers.begin(), gm->customers.end(), [](const auto& c) {
+                   auto* npc = c && c->activeInHierarchy() ? c->template GetComponent<NpcCustomer>() : nullptr;
+                   return npc && npc->customerState == enums::CustomerState::CheckOut;
+               });
+    }
     bool SectionEmpty(const char* name) {
         engine::GameObject* obj = FindScriptObject(rt_, name);
         auto* section = obj ? obj->GetComponent<InteractableObjects>() : nullptr;
@@ -84,7 +100,7 @@ private:
 
     void Morning() {
         if (Shown("WelcomeStartButton")) Run("tap WelcomeStartButton");
-        if (Shown("CardboardBox_20x20x10Tutorial") && SectionEmpty("Shelf1Section1")) Run(kFirstBox);
+        if (GuideRuns() && Shown("CardboardBox_20x20x10Tutorial") && SectionEmpty("Shelf1Section1")) Run(kFirstBox);
         OpenShop();
         Run("interact CashCounter");
     }
@@ -95,17 +111,42 @@ private:
     }
 
     // Serves whoever comes, after a short wait in case nobody does. A failure counts
-    // unless the run's end cut the serving short.
+    // unless the run's end cut the serving short, or nobody was waiting for the desk
+    // (shoppers who find nothing on the shelves leave without queueing).
     void Serve() {
         const std::size_t failed = runner_.failures().size();
         runner_.RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
         if (Left() > 0) runner_.RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
-        if (runner_.failures().size() > failed && Left() > 0 && !runner_.stopped()) ok_ = false;
+        const bool cutShort = Left() <= 0 || runner_.stopped();
+        if (runner_.failures().size() > failed && !cutShort && (Queued() || !WaitedForNobody(failed))) ok_ = false;
+    }
+
+    // The last failure was only the wait for a customer to come to the counter.
+    bool WaitedForNobody(std::size_t before) const {
+        const auto& f = runner_.failures();
+        return f.size() == before + 1 && f.back().ends_with(": no customer reached the counter");
+    }
+
+    int DaysPlayed() {
+        ToD_Base* tod = rt_.FindObjectOfType<ToD_Base>();
+        return tod ? tod->Get_iAmountOfDaysPlayed() : 0;
+    }
+
+    // The clock went past midnight without the end-of-day button: the day could not
+    // end, as somebody never left the shop.
+    void Overnight() {
+        GameManager* gm = GameManager::instance;
+        const std::size_t inShop = gm ? gm->customersInShop.size() : 0;
+        std::fprintf(stderr, "autoplay: day %d never ended: %zu customer(s) still in the shop at midnight\n", day_,
+                     inShop);
+        day_ = DaysPlayed();
+        ok_ = false;
     }
 
     // The last customer has gone: end the day, close the report and open next morning.
     void Night() {
         Run("tap EndDayButton");
+        day_ = DaysPlayed();
         if (Shown("CloseReportButton")) Run("tap CloseReportButton");
         Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
         if (Left() > 0) {
@@ -117,6 +158,7 @@ private:
     engine::Runtime& rt_;
     ScenarioRunner runner_;
     double end_;
+    int day_ = 0;  // the clock's day the player is playing
     bool ok_ = true;
 };
 
