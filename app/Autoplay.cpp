@@ -93,9 +93,12 @@ private:
     }
     bool DayEnded() { return Shown("EndDayButton"); }
 
-    // Runs script lines; any failure spoils the run.
+    // Runs script lines; a failure among them spoils the run (the runner keeps every
+    // earlier failure too, so its own verdict is not this script's).
     void Run(const std::string& script) {
-        if (!runner_.RunText(script, "autoplay")) ok_ = false;
+        const std::size_t failed = runner_.failures().size();
+        runner_.RunText(script, "autoplay");
+        if (runner_.failures().size() > failed) ok_ = false;
     }
 
     void Morning() {

@@ -135,6 +135,8 @@ bool ScenarioRunner::RunText(const std::string& text, const std::string& sourceN
 }
 
 bool ScenarioRunner::Fail(const std::string& message) {
+    // A line cut short by a stop did not fail; the exit code tells of the stop.
+    if (stopped()) return false;
     const std::string full = source_ + ":" + std::to_string(line_) + ": " + message;
     failures_.push_back(full);
     std::fprintf(stderr, "%s\n", full.c_str());
