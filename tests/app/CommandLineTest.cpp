@@ -186,10 +186,12 @@ float SavedMoney(const std::filesystem::path& dir) {
 TEST_F(ExecutableTest, SigtermStopsAScriptCleanlyAndKeepsWhatItChanged) {
     std::filesystem::create_directories(dir);
     const auto script = dir / "long.scenario";
-    std::ofstream(script) << "set money 77\nsay ready\nwait 900000\n";
+    std::ofstream(script) << "set money 77\nsay ready\nwaitfor /money 1 900000\n";
     Child run({"--scene", "Gameplay", "--script", script.string(), "--data-dir", dir.string()});
     ASSERT_TRUE(run.WaitForLine("ready"));
-    EXPECT_EQ(run.Stop(SIGTERM), 143);
+    std::string rest;
+    EXPECT_EQ(run.Stop(SIGTERM, &rest), 143);
+    EXPECT_EQ(rest.find("long.scenario:3:"), std::string::npos) << "the wait the stop cut short is no failure\n" << rest;
     EXPECT_EQ(SavedMoney(dir), 77.f) << "the clean stop flushes the store";
 }
 
