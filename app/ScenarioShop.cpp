@@ -125,7 +125,7 @@ bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool un
         for (const auto& p : npc->boughtProducts)
             if (p && p->activeInHierarchy()) product = p.get();
         if (!product) {
-            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, std::min(left(), 10.0)))
+            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, left()))
                 return error = "the customer's products never reached the counter", false;
             continue;
         }
