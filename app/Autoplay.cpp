@@ -168,9 +168,9 @@ private:
 }  // namespace
 
 bool Autoplay(engine::Runtime& rt, double seconds, const std::function<bool()>& stop) {
-    // The menu seeds a first launch with 40 in the till; a run straight into the shop
-    // starts the same way, or the first customer paying cash could not get change.
-    Prefs::Pref::InisializePrefFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
+    // A first launch starts with money in the till, or the first customer paying cash
+    // could not get change.
+    Prefs::Pref::SeedFirstLaunch();
     Player player(rt, seconds, stop);
     const bool ok = player.Play();
     if (GameManager* gm = GameManager::instance)

@@ -13,6 +13,7 @@
 #include "player/InteractableObjects.h"
 #include "player/PlayerInteract.h"
 #include "player/ShelfManager.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
 #include "services/AdController.h"
 
@@ -24,6 +25,17 @@ namespace {
 
 void SendEvent(const std::string& text) {
     if (AdController::instance) AdController::instance->CustomFirebaseEvent(text);
+}
+
+// Why a payment at the desk was refused, on the HUD's toast.
+const std::string kTillShortOfChange = "Not enough cash in the till for change: ask for card";
+const std::string kTillShortOfGive = "Not enough cash in the till: give only the change due";
+const std::string kShortChange = "Not enough change given";
+const std::string kWrongCardAmount = "The amount typed is not the total";
+
+// A money sum that stays on whole cents, so the day's figures read as the HUD shows them.
+float AddCents(float sum, float amount) {
+    return static_cast<float>(engine::Format::RoundToCents(static_cast<double>(sum) + amount));
 }
 
 }  // namespace
@@ -168,7 +180,7 @@ void GameManager::IncrementCustomersServed() {
 }
 
 void GameManager::AddToTotalSpent(float amount) {
-    totalSpent += amount;
+    totalSpent = AddCents(totalSpent, amount);
     Debug::Log("Total spent on purchases: " + engine::Format::General(totalSpent));
 }
 
@@ -199,8 +211,8 @@ float GameManager::GetProductPrice(const std::string& name) const {
 }
 
 void GameManager::SetTotal(float price) {
-    _total += price;
-    dailyProfit += price;
+    _total = AddCents(_total, price);
+    dailyProfit = AddCents(dailyProfit, price);
     if (UIManager* ui = UIManager::instance) {
         ui->SetTextValueTotal(_total);
         ui->SetTextValueTotalCard(_total);
@@ -224,7 +236,12 @@ void GameManager::SetReceied() {
     // cent, worked out in float arithmetic with ties to even.
     _recieved = std::nearbyint((_total + (r + 1.f)) * 100.f) / 100.f;
     SetChange(_recieved - _total);
-    if (UIManager::instance) UIManager::instance->SetTextValueRecieved(_recieved);
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetTextValueRecieved(_recieved);
+        // An empty till cannot give change: the player may ask for the card instead.
+        const float wallet = Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT);
+        ui->ShowAskCardButton(Cents(wallet) < _change);
+    }
 }
 
 void GameManager::SetChange(float value) {
@@ -247,8 +264,14 @@ void GameManager::ResetChange() {
 
 void GameManager::ConfermChange() {
     const float wallet = Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT);
-    if (Cents(wallet) < Cents(_give)) return;  // the till cannot pay out more than it holds
-    if (Cents(_give) < Cents(_change)) return;
+    if (Cents(wallet) < Cents(_give)) {  // the till cannot pay out more than it holds
+        RefuseChangeFromTill(wallet);
+        return;
+    }
+    if (Cents(_give) < Cents(_change)) {
+        Toast::Show(kShortChange);
+        return;
+    }
     if (NpcCustomer::instance) NpcCustomer::instance->DelayedLeave();
     Debug::Log(engine::Format::F2(Cents(_give)) + " === " + engine::Format::F2(Cents(_change)));
     Prefs::Pref::DecreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, _give);
@@ -268,7 +291,10 @@ void GameManager::ConfermChange() {
 void GameManager::ConfermCard() {
     UIManager* ui = UIManager::instance;
     const std::optional<float> typed = ui ? ui->GetCardTotalFloat() : std::nullopt;
-    if (!typed || *typed != Cents(_total)) return;
+    if (!typed || *typed != Cents(_total)) {
+        Toast::Show(kWrongCardAmount);
+        return;
+    }
     if (NpcCustomer::instance) NpcCustomer::instance->DelayedLeave();
     Debug::Log(engine::Format::F2(Cents(_total)) + " === " + engine::Format::F2(*typed));
     Prefs::Pref::IncreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, _total);
@@ -282,6 +308,35 @@ void GameManager::ConfermCard() {
     if (cashierInteractableScript) cashierInteractableScript->HideCard();
     if (NpcCustomer* npc = Served(*this)) npc->Leave();
     if (ui) ui->HideCardPanel();
+}
+
+void GameManager::RefuseChangeFromTill(float wallet) {
+    const bool exactWouldDo = Cents(wallet) >= Cents(_change);
+    Toast::Show(exactWouldDo ? kTillShortOfGive : kTillShortOfChange);
+    if (!exactWouldDo && UIManager::instance) UIManager::instance->ShowAskCardButton(true);
+}
+
+void GameManager::AskForCard() {
+    if (_recieved <= 0) return;  // no cash payment is open
+    // The customer takes the cash back and pays the same total by card.
+    _recieved = _change = _give = 0;
+    UIManager* ui = UIManager::instance;
+    if (ui) {
+        ui->SetTextValueRecieved(0);
+        ui->SetTextValueChange(0);
+        ui->SetTextValueGive(0);
+        ui->HideChnagePanel();
+        ui->ResetCardTotal();
+        ui->SetTextValueTotalCard(_total);
+    }
+    if (InteractableObjects* desk = cashierInteractableScript.get()) {
+        if (desk->cardOnCashier) desk->cardOnCashier->SetActive(true);
+        if (desk->CanvasEmptyCalculator) desk->CanvasEmptyCalculator->SetActive(true);
+    }
+    if (ui) {
+        ui->ShowCardPanel();
+        ui->SetMethodPayementCard();
+    }
 }
 
 void GameManager::DelayedLeave() {

@@ -92,6 +92,8 @@ public:
     void ResetChange();
     void ConfermChange();
     void ConfermCard();
+    // The till cannot give the change: the customer pays the same total by card.
+    void AskForCard();
     void DelayedLeave();
     float WaitingDeliveryTime() const { return timeWaitingDelivery; }
 
@@ -104,4 +106,7 @@ public:
 
     // The current day clock as the HUD shows it.
     std::string ClockText() const;
+
+private:
+    void RefuseChangeFromTill(float wallet);
 };

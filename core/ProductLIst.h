@@ -29,9 +29,11 @@ public:
     engine::PrefabRef GetProductPrefab(std::string_view name) const;
     float GetProductOriginalPrice(std::string_view name) const;
     float GetProductMarketPrice(std::string_view name) const;
-    // The saved sell price, or the catalog's default when none was saved.
+    // The saved sell price to the cent, or the catalog's default when none (or no
+    // usable price: NaN, infinite, negative) was saved.
     float GetProductPickedPrice(std::string_view name) const;
-    // Sets the sell price in memory and in the store (not flushed). Unknown: nothing.
+    // Sets the sell price, to the cent, in memory and in the store (not flushed).
+    // Unknown names, and values that are no price, change nothing.
     void SaveProProductPickedPrice(std::string_view name, float value);
 
     static float LoadProductFloatValue(std::string_view name, std::string_view suffix, float defaultValue);

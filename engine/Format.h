@@ -1,7 +1,6 @@
-// Number texts the game shows and saves. The forms follow .NET's standard
-// numeric formats ("F2" for prices, "D2" for clock digits, a float's default
-// ToString() for general values), and the decimal separator is always '.',
-// whatever the C locale says.
+// Number texts the game shows and saves: fixed decimals ("F2" for prices), zero-padded
+// integers ("D2" for clock digits) and the general form of a float (saved values and
+// logged floats). The decimal separator is always '.', whatever the C locale says.
 #pragma once
 
 #include <optional>
@@ -11,15 +10,15 @@
 namespace engine {
 
 struct Format {
-    // Fixed point with `decimals` digits after the point (.NET "F<n>"), from
+    // Fixed point with `decimals` digits after the point ("F<n>"), from
     // the exact binary value: 2.675 (really 2.67499...) gives "2.67", an exact
     // tie goes to the even digit (0.125 -> "0.12"). A negative value that
-    // rounds to zero keeps its sign ("-0.00"), as .NET prints it. Decimals
+    // rounds to zero keeps its sign ("-0.00"). Decimals
     // below 0 count as 0. NaN and infinities print "NaN", "Infinity", "-Infinity".
     static std::string Fixed(double value, int decimals);
     static std::string F2(double value) { return Fixed(value, 2); }
 
-    // At least `digits` digits, zero-padded after the sign (.NET "D<n>"): -5 -> "-05".
+    // At least `digits` digits, zero-padded after the sign ("D<n>"): -5 -> "-05".
     static std::string ZeroPadded(int value, int digits);
     static std::string D2(int value) { return ZeroPadded(value, 2); }
 

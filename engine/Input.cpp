@@ -28,8 +28,10 @@ void InputState::TouchEnd(int fingerId) {
 }
 
 void InputState::SetMousePosition(glm::vec2 position) {
-    mouseDelta_ += position - mouse_;
+    // The first position the pointer reports is where it is, not a movement from 0,0.
+    if (mouseKnown_) mouseDelta_ += position - mouse_;
     mouse_ = position;
+    mouseKnown_ = true;
 }
 
 void InputState::MouseButton(int button, bool down) {
@@ -67,10 +69,15 @@ float InputState::GetAxis(std::string_view name) const {
     };
     if (name == "Horizontal") return keyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
     if (name == "Vertical") return keyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
-    // Pointer axes: movement in pixels scaled the way desktop engines do.
+    // Pointer axes: a tenth of the pointer's movement this frame, in pixels.
     if (name == "Mouse X") return mouseDelta_.x * 0.1f;
     if (name == "Mouse Y") return mouseDelta_.y * 0.1f;
     return 0.f;
+}
+
+bool InputState::GetButtonDown(std::string_view name) const {
+    if (name == "Fire1") return GetMouseButtonDown(0);
+    return false;
 }
 
 bool InputState::IsPointerOverUI(int fingerId) const {

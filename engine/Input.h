@@ -57,6 +57,8 @@ public:
     bool GetKeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
     bool GetKeyUp(KeyCode k) const { return keysUp_.count(k) > 0; }
     float GetAxis(std::string_view name) const;
+    // Named buttons: "Fire1" is the primary mouse button (a tap arrives as one too).
+    bool GetButtonDown(std::string_view name) const;
     bool IsOverUI(glm::vec2 position) const { return uiHitTest && uiHitTest(position); }
     // Whether the given finger (or the mouse, for -1) is over a HUD element.
     bool IsPointerOverUI(int fingerId = -1) const;
@@ -68,6 +70,7 @@ public:
 private:
     std::vector<Touch> touches_;
     glm::vec2 mouse_{0}, mouseDelta_{0};
+    bool mouseKnown_ = false;
     std::set<int> mouseHeld_, mouseDown_, mouseUp_;
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;
     std::map<std::string, float, std::less<>> virtualAxes_;
@@ -86,6 +89,7 @@ struct Input {
     static bool GetKeyDown(KeyCode k) { return state().GetKeyDown(k); }
     static bool GetKeyUp(KeyCode k) { return state().GetKeyUp(k); }
     static float GetAxis(std::string_view name) { return state().GetAxis(name); }
+    static bool GetButtonDown(std::string_view name) { return state().GetButtonDown(name); }
     static bool IsPointerOverUI(int fingerId = -1) { return state().IsPointerOverUI(fingerId); }
 };
 

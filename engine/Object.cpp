@@ -63,4 +63,10 @@ Object* ObjectRegistry::Resolve(ObjectHandle h) {
 
 std::size_t ObjectRegistry::LiveCount() { return table().live; }
 
+void ObjectRegistry::SetFreeSlotGenerationForTesting(std::uint32_t index, std::uint32_t generation) {
+    Table& t = table();
+    if (index == 0 || index >= t.slots.size() || t.slots[index].object) return;
+    t.slots[index].generation = generation;
+}
+
 }  // namespace engine

@@ -6,10 +6,11 @@
 // object across frames hold a Ref; raw pointers are only for the length of a call.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/Check.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ class ObjectRegistry {
 public:
     static Object* Resolve(ObjectHandle h);
     static std::size_t LiveCount();
+    // Sets the generation of a free slot, so a test can reach the wrap-around without
+    // four billion creations. Does nothing to a slot in use.
+    static void SetFreeSlotGenerationForTesting(std::uint32_t index, std::uint32_t generation);
 
 private:
     friend class Object;
@@ -61,7 +65,7 @@ public:
     }
     T* operator->() const {
         T* p = get();
-        assert(p && "dereferencing a null or destroyed Ref");
+        ENGINE_CHECK(p != nullptr && "dereferencing a null or destroyed Ref");
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -1,9 +1,9 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
+#include "engine/Check.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ using Awaiter = Routine::promise_type::Awaiter;
 
 RoutineScheduler& scheduler() {
     RoutineScheduler* s = RoutineScheduler::Current();
-    assert(s && "a routine waited outside of a running scheduler");
+    ENGINE_CHECK(s != nullptr && "a routine waited outside of a running scheduler");
     return *s;
 }
 }  // namespace

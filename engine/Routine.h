@@ -9,7 +9,7 @@
 //   }
 //   handle = StartCoroutine(OpenLater());
 //
-// A started routine runs at once up to its first wait, like the engine's own. The
+// A started routine runs at once, inside StartCoroutine, up to its first wait. The
 // scheduler resumes it after the frame's updates once its wait is over. Routines belong
 // to a behaviour and stop when it is destroyed or its object is deactivated.
 #pragma once

@@ -1,8 +1,8 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/Check.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/Random.h"
@@ -34,7 +34,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Runtime::Runtime(RuntimeConfig config) : config_(config), tweens_(std::make_unique<TweenManager>()) {
-    assert(!current_ && "only one runtime at a time");
+    ENGINE_CHECK(current_ == nullptr && "only one runtime at a time");
     current_ = this;
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     app_.system = DetectSystemInfo();
@@ -58,7 +58,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    assert(current_ && "no runtime is running");
+    ENGINE_CHECK(current_ != nullptr && "no runtime is running");
     return *current_;
 }
 

@@ -255,7 +255,8 @@ T* Runtime::GetSystem() const {
     return nullptr;
 }
 
-// Free functions in the engine's own style, acting on the running runtime.
+// Free functions acting on the running runtime, so game code can create and destroy
+// objects without holding the runtime.
 GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

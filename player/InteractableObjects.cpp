@@ -12,6 +12,7 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "player/PlayerInteract.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
 
 using engine::Debug;
@@ -79,6 +80,13 @@ void InteractableObjects::OnDisable() {
 
 // ---------------------------------------------------------------- highlight
 
+bool InteractableObjects::CarriedBoxHasGoods() {
+    GameObject* carried = Carried();
+    auto* box = carried ? carried->GetComponent<InteractableObjects>() : nullptr;
+    return box && box->type == enums::Type::box &&
+           std::any_of(box->productPlacedBox.begin(), box->productPlacedBox.end(), [](const auto& p) { return bool(p); });
+}
+
 bool InteractableObjects::FridgeTestPasses() const {
     if (!isFridge) return true;
     GameObject* carried = Carried();
@@ -88,7 +96,11 @@ bool InteractableObjects::FridgeTestPasses() const {
 }
 
 void InteractableObjects::Interact() {
-    if (!FridgeTestPasses()) return;
+    if (!FridgeTestPasses()) {
+        // Aiming at the fridge with a box of other goods: the interact button is gone, so say why.
+        if (CarriedBoxHasGoods()) Toast::Show("Only cold goods go in the fridge");
+        return;
+    }
     Debug::Log(isFridge ? "Interact Kar Raha ha..." : "Interact se Else aa Raha ha...");
     if (highLight) highLight->SetActive(true);
     if (throwBtn) throwBtn->SetActive(false);
@@ -218,7 +230,7 @@ enums::State InteractableObjects::GetInteractableState() {
 void InteractableObjects::PlaceTheProductOnTheShelf(GameObject* product) {
     if (!product) return;
     if (productPlacedShelf.size() >= productsPlaceHolderShelf.size()) {
-        Debug::Log("Shelf is full!");
+        Toast::Refuse(kShelfFull);
         return;
     }
     productPlacedShelf.emplace_back(product);

@@ -81,8 +81,12 @@ public:
     int LoaldProductCount();
     void UpdateProductPrice();
 
+    // What a full section says when it refuses a product.
+    static inline const std::string kShelfFull = "Shelf is full!";
+
 private:
     bool FridgeTestPasses() const;
+    static bool CarriedBoxHasGoods();
     bool doorOpen_ = false;
     engine::Event<>::Id priceSubscription_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
 
 using engine::Debug;
@@ -214,11 +215,12 @@ void PlayerInteract::PlaceProducts() {
     InteractableObjects* box = CarriedBox();
     if (!section || !box) return;
     std::erase_if(box->productPlacedBox, [](const auto& p) { return !p; });
-    if (section->GetInteractableState() != enums::State::empty || box->productPlacedBox.empty()) return;
+    if (box->productPlacedBox.empty()) return;
+    if (section->GetInteractableState() != enums::State::empty) return Toast::Show(InteractableObjects::kShelfFull);
     engine::GameObject* product = box->productPlacedBox.back().get();
     if (!section->productPlacedShelf.empty() && section->productPlacedShelf.front() &&
         section->productPlacedShelf.front()->name != product->name)
-        return;
+        return Toast::Show("This section holds another product");
     box->productPlacedBox.pop_back();
     section->PlaceTheProductOnTheShelf(product);
     section->UpdateProductPrice();

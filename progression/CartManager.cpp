@@ -7,6 +7,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
 
 using engine::Debug;
@@ -92,13 +93,13 @@ void CartManager::OnBuyBtn() {
 
 engine::Routine CartManager::HandlePurchase() {
     if (cartItems.empty()) {
-        Debug::Log("Cart is empty. Add items before buying.");
+        Toast::Refuse("Cart is empty. Add items before buying.");
         co_return;
     }
     const float money = Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT);
     const float sum = CartSum();
     if (engine::Format::RoundToCentsF(money) < sum) {
-        Debug::Log("Not enough money to complete the purchase.");
+        Toast::Refuse("Not enough money to complete the purchase.");
         co_return;
     }
     if (aDEnergyBtns) aDEnergyBtns->SetActive(true);
@@ -149,11 +150,12 @@ void CartManager::HandleInstantSpawn() { StartCoroutine(InstSpawn()); }
 engine::Routine CartManager::InstSpawn() {
     if (!currentProcessingItem || !currentProcessingItem->ProductPrefab) {
         Debug::Log("No item is currently waiting or prefab is null.");
+        Toast::Show("No box is on its way");
         co_return;
     }
     UIManager* ui = UIManager::instance;
     if (!ui || ui->totalEnergy <= kInstantSpawnEnergy - 1) {
-        Debug::Log("Not enough energy for instant spawn.");
+        Toast::Refuse("Not enough energy for instant spawn.");
         co_return;
     }
     ui->totalEnergy -= kInstantSpawnEnergy;

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "progression/ShopLevelManager.h"
+#include "progression/Toast.h"
 
 using engine::Debug;
 using engine::PlayerPrefs;
@@ -68,13 +69,13 @@ bool ItemUnlocker::PurchaseLicense(std::size_t index) {
 
 void ItemUnlocker::PurchaseLicense(License& license) {
     if (shopLevel < license.requiredShopLevel) {
-        Debug::Log("Shop level " + std::to_string(license.requiredShopLevel) + " is required to unlock this license!");
+        Toast::Refuse("Shop level " + std::to_string(license.requiredShopLevel) + " is required to unlock this license!");
         return;
     }
     const float money = Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT);
     if (engine::Format::RoundToCentsF(money) < static_cast<float>(license.cost)) {
         if (audioSource && audioClip) audioSource->PlayOneShot(audioClip);
-        Debug::Log("Not enough money to buy this license!");
+        Toast::Refuse("Not enough money to buy this license!");
         return;
     }
     Pref::DecreaseFloatPref(Pref::PREF_MONEY_COUNT, static_cast<float>(license.cost));

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "player/PlayerInteract.h"
 #include "progression/CartManager.h"
+#include "progression/Toast.h"
 #include "services/AdController.h"
 
 using engine::PlayerPrefs;
@@ -65,7 +66,11 @@ void UIManager::Start() {
         SetShown(boxObj, false);
         SetShown(arowBox, false);
     }
-    totalEnergy = PlayerPrefs::GetInt("TotalEnergy", 0);
+    totalEnergy = PlayerPrefs::GetInt(Pref::TOTAL_ENERGY, 0);
+    if (totalEnergy < 0) {
+        engine::Debug::LogWarning("Saved " + Pref::TOTAL_ENERGY + " " + std::to_string(totalEnergy) + " is negative; using 0");
+        totalEnergy = 0;
+    }
     HideButtonInterract();
     HideButtonLeaveDesk();
     HideButtonThrow();
@@ -163,6 +168,8 @@ void UIManager::SetMethodPayementCash() {
     SetShown(cashierCash, true);
 }
 
+void UIManager::ShowAskCardButton(bool shown) { SetShown(askCardButton, shown); }
+
 void UIManager::EnableController() {
     SetShown(_joyStick, true);
     if (cameraLook) cameraLook->SetEnabled(true);
@@ -236,9 +243,27 @@ void UIManager::HideDailyReportPanel() {
 
 // ---------------------------------------------------------------- price panel
 
+namespace {
+
+long ToCents(double dollars) { return std::lround(dollars * 100.0); }
+
+}  // namespace
+
+int UIManager::EnergyRequiredForProfitCents(long profitCents) {
+    if (profitCents <= 100) return 0;
+    // The ceiling of (profit - 1) x 6 / 6, in whole cents so 4.00 above cost is 3, not 4.
+    const long started = (profitCents - 100 + 99) / 100;
+    return static_cast<int>(std::clamp(started, 1L, 6L));
+}
+
 int UIManager::EnergyRequiredForProfit(float profit) {
-    if (profit <= 1.f) return 0;
-    return std::clamp(static_cast<int>(std::ceil((profit - 1.f) * 6.f / 6.f)), 1, 6);
+    return std::isfinite(profit) ? EnergyRequiredForProfitCents(ToCents(profit)) : 0;
+}
+
+int UIManager::SliderPriceCents() const { return sliderPrice ? static_cast<int>(ToCents(sliderPrice->value())) : 0; }
+
+void UIManager::StepPrice(int cents) {
+    if (sliderPrice) sliderPrice->SetValue(static_cast<float>(SliderPriceCents() + cents) / 100.f);
 }
 
 void UIManager::ShowPricePanel() {
@@ -253,24 +278,23 @@ void UIManager::UpdatePricePanelValue() {
     if (productName.empty() || !ProductLIst || !sliderPrice) return;
     // The slider shows a proposal; the price in force changes only when it is confirmed.
     SetTextValueProductPrice(engine::Format::F2(ProductLIst->GetProductPickedPrice(productName)));
-    const float cost = ProductLIst->GetProductOriginalPrice(productName);
-    SetTextValueProductCost(engine::Format::F2(cost));
-    const float profit = sliderPrice->value() - cost;
-    SetTextValueProductProfit(engine::Format::F2(profit));
+    const long costCents = ToCents(ProductLIst->GetProductOriginalPrice(productName));
+    SetTextValueProductCost(engine::Format::F2(static_cast<double>(costCents) / 100.0));
+    const long profitCents = SliderPriceCents() - costCents;
+    SetTextValueProductProfit(engine::Format::F2(static_cast<double>(profitCents) / 100.0));
     SetTextValueProductMarketPrice(engine::Format::F2(ProductLIst->GetProductMarketPrice(productName)));
-    UpdateTextValue(textEnergyRequired.get(), std::to_string(EnergyRequiredForProfit(profit)));
+    UpdateTextValue(textEnergyRequired.get(), std::to_string(EnergyRequiredForProfitCents(profitCents)));
 }
 
 void UIManager::ConfirmPriceAndDeductEnergy() {
     int required = 0;
     if (textEnergyRequired) required = std::atoi(textEnergyRequired->text.c_str());
     if (totalEnergy < required) {
-        engine::Debug::Log("Not enough energy to set this profit.");
+        Toast::Refuse("Not enough energy to set this profit.");
     } else {
         totalEnergy -= required;
         UpdateTotalEnergyDisplay();
-        if (ProductLIst && sliderPrice && !productName.empty())
-            ProductLIst->SaveProProductPickedPrice(productName, sliderPrice->value());
+        SaveSliderPrice();
         HidePricePanel();
         if (GameManager::instance) GameManager::instance->UpdatePrice.Invoke();
     }
@@ -278,10 +302,14 @@ void UIManager::ConfirmPriceAndDeductEnergy() {
 }
 
 void UIManager::ConfermEnterPrice() {
-    if (ProductLIst && sliderPrice && !productName.empty())
-        ProductLIst->SaveProProductPickedPrice(productName, sliderPrice->value());
+    SaveSliderPrice();
     HidePricePanel();
     if (GameManager::instance) GameManager::instance->UpdatePrice.Invoke();
+}
+
+void UIManager::SaveSliderPrice() {
+    if (ProductLIst && sliderPrice && !productName.empty())
+        ProductLIst->SaveProProductPickedPrice(productName, static_cast<float>(SliderPriceCents()) / 100.f);
 }
 
 void UIManager::HidePricePanel() {
@@ -295,7 +323,7 @@ void UIManager::HidePricePanel() {
 void UIManager::UpdateTotalEnergyDisplay() { UpdateTextValue(textTotalEnergy.get(), std::to_string(totalEnergy)); }
 
 void UIManager::SaveEnergy() {
-    PlayerPrefs::SetInt("TotalEnergy", totalEnergy);
+    PlayerPrefs::SetInt(Pref::TOTAL_ENERGY, totalEnergy);
     PlayerPrefs::Save();
 }
 
@@ -304,6 +332,8 @@ void UIManager::RequestRewardedAd(bool& flag, const std::string& event) {
     if (AdController::instance) {
         AdController::instance->ShowAd(AdType::REWARDED);
         AdController::instance->ShowRewardedAdWithOrWithoutConfirmatation(false);
+    } else {
+        Toast::Show("No reward video can be shown right now");
     }
     SendEvent(event);
 }

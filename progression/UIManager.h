@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::Behaviour> cameraLook;  // the look component; switched with the controls
     // Checkout panels and payment marks.
     engine::Ref<engine::GameObject> _cashierChange, _cashierCard, cashierCard, cashierCash;
+    engine::Ref<engine::GameObject> askCardButton;  // on the cash panel: pay by card when the till is short
     // Checkout texts.
     engine::Ref<engine::Text> textReceivedMoeny, textTotalMoeny, textChangeMoeny, textGiveMoeny, textCardTotal,
         textTotalCashierCard;
@@ -101,6 +102,7 @@ public:
     void HideCardPanel();
     void SetMethodPayementCard();
     void SetMethodPayementCash();
+    void ShowAskCardButton(bool shown);
     void EnableController();
     void DisableController();
     void TurnJoystickOn();
@@ -128,7 +130,14 @@ public:
     void ConfirmPriceAndDeductEnergy();
     void ConfermEnterPrice();
     void HidePricePanel();
+    // Moves the slider by whole cents from the cent it stands nearest to (the - and + keys).
+    void StepPrice(int cents);
+    // The slider's price, to the nearest cent.
+    int SliderPriceCents() const;
+    // 0 up to a profit of 1.00, then one per started dollar above it, at most 6; the
+    // profit is judged to the cent.
     static int EnergyRequiredForProfit(float profit);
+    static int EnergyRequiredForProfitCents(long profitCents);
 
     // Energy and rewards.
     void UpdateTotalEnergyDisplay();
@@ -155,6 +164,7 @@ public:
 
 private:
     void RequestRewardedAd(bool& flag, const std::string& event);
+    void SaveSliderPrice();
 };
 
 // The HUD's money format: two decimals, then a dollar sign.

@@ -10,6 +10,7 @@
 #include "engine/Joystick.h"
 #include "player/TutorialManager.h"
 #include "scenes/HudBuild.h"
+#include "scenes/HudToast.h"
 #include "scenes/ShopProps.h"
 #include "scenes/ShopScreen.h"
 
@@ -63,6 +64,10 @@ void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     TextButton("ResetChangeButton", p, {0.5f, 0}, {-180, 80}, {300, 100}, "RESET", kOrange, [&gm] { gm.ResetChange(); });
     TextButton("ConfirmChangeButton", p, {0.5f, 0}, {180, 80}, {300, 100}, "GIVE CHANGE", kGreen,
                [&gm] { gm.ConfermChange(); });
+    // Beside the panel, by the counter, level with GIVE CHANGE.
+    ui.askCardButton = &TextButton("AskCardButton", p, {0, 0}, {-190, 80}, {340, 100}, "ASK FOR CARD", kBlue,
+                                   [&gm] { gm.AskForCard(); })->gameObject();
+    ui.askCardButton->SetActive(false);  // shown while the till cannot give the change
     panel->SetActive(false);
     ui._cashierChange = panel;
 }
@@ -122,13 +127,8 @@ void BuildPricePanel(Transform* hud, UIManager& ui) {
         proposal->text = MoneyText(v);
         ui.UpdatePricePanelValue();
     });
-    Ref<engine::Slider> s = slider;
-    TextButton("PriceDown", p, {0.5f, 1}, {-350, -500}, {90, 90}, "-", kBlue, [s] {
-        if (s) s->SetValue(s->value() - 0.05f);
-    });
-    TextButton("PriceUp", p, {0.5f, 1}, {350, -500}, {90, 90}, "+", kBlue, [s] {
-        if (s) s->SetValue(s->value() + 0.05f);
-    });
+    TextButton("PriceDown", p, {0.5f, 1}, {-350, -500}, {90, 90}, "-", kBlue, [&ui] { ui.StepPrice(-5); });
+    TextButton("PriceUp", p, {0.5f, 1}, {350, -500}, {90, 90}, "+", kBlue, [&ui] { ui.StepPrice(5); });
     TextButton("ClosePriceButton", p, {0.5f, 0}, {-190, 70}, {320, 100}, "CANCEL", kOrange, [&ui] { ui.HidePricePanel(); });
     TextButton("ConfirmPriceButton", p, {0.5f, 0}, {190, 70}, {320, 100}, "CONFIRM", kGreen,
                [&ui] { ui.ConfirmPriceAndDeductEnergy(); });
@@ -261,6 +261,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     BuildShopScreen(rt, gm, *shop);
     shop->SetActive(false);
     computer.PanelShop = shop;
+    BuildHudToast(*hud);
 
     BuildGuide(hud, *ui);
 }

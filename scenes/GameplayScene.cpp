@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
+#include "core/Pref.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/FirstPersonController.h"
@@ -134,6 +135,8 @@ void WireControls(UIManager& ui, PlayerInteract& hands) {
 }  // namespace
 
 void BuildGameplay(engine::Runtime& rt) {
+    // No menu runs before the shop yet, so its first start seeds the money and energy.
+    Prefs::Pref::SeedFirstLaunch();
     const content::Catalog& catalog = content::GetCatalog();
     GameObject* world = rt.CreateObject("Shop");
     Transform* root = &world->transform();

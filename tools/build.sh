@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project.
-#   tools/build.sh [release|sanitize]   (default: release)
+#   tools/build.sh [release|sanitize] [--quiet]   (default: release)
+# --quiet keeps the build's output in build.log beside the build and prints it only
+# when configuring or compiling fails, so errors are never hidden.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flavour=${1:-release}
+flavour=release
+quiet=0
+for arg in "$@"; do
+  case "$arg" in
+    release|sanitize) flavour=$arg ;;
+    --quiet) quiet=1 ;;
+    *) echo "unknown argument $arg (release, sanitize or --quiet)" >&2; exit 2 ;;
+  esac
+done
 case "$flavour" in
   release)  dir=build;          extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; extra=(-DCMAKE_BUILD_TYPE=Debug -DSUPERMARKET_SANITIZE=ON -DSUPERMARKET_BENCH=OFF) ;;
-  *) echo "unknown flavour $flavour (release or sanitize)" >&2; exit 2 ;;
 esac
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$dir" "${extra[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+build() {
+  cmake -S . -B "$dir" "${extra[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+if [ "$quiet" = 0 ]; then build; exit; fi
+mkdir -p "$dir"
+if ! build >"$dir/build.log" 2>&1; then
+  cat "$dir/build.log" >&2
+  echo "build failed (log: $dir/build.log)" >&2
+  exit 1
+fi

@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
-./tools/build.sh release >/dev/null
+./tools/build.sh release --quiet
 exec ./build/app/supermarket "$@"

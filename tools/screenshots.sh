@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${1:-shots}
 ./tools/setup.sh
-./tools/build.sh release >/dev/null
+./tools/build.sh release --quiet
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

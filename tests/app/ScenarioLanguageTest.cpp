@@ -92,6 +92,7 @@ TEST_F(ScriptTest, BadNumbersAndBadLinesAreRefusedWithTheirReason) {
         {"finger up 3", "finger 3 is not down"},
     };
     const long frame = rt->time().frameCount;
+    const nlohmann::json energy = State()["energy"];
     for (const Case& c : cases) {
         const auto failures = Run(c.line);
         ASSERT_EQ(failures.size(), 1u) << c.line;
@@ -101,7 +102,7 @@ TEST_F(ScriptTest, BadNumbersAndBadLinesAreRefusedWithTheirReason) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("K", -7), -7);
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("K", -7.f), -7.f);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
-    EXPECT_EQ(State()["energy"], 0);
+    EXPECT_EQ(State()["energy"], energy);
     EXPECT_EQ(State()["shelves"][0]["sections"][0]["count"], 0);
 }
 

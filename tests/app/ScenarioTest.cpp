@@ -73,7 +73,7 @@ TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {
     const PlayResult r = Play("--scene Gameplay --script " + script.string(), dir);
     EXPECT_EQ(r.exitCode, 1);
     const std::string at = script.string() + ":";
-    EXPECT_NE(r.err.find(at + "1: money is 0.00, expected 12.00"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(at + "1: money is 40.00, expected 12.00"), std::string::npos) << r.err;  // a first start seeds 40
     EXPECT_NE(r.err.find(at + "2: unknown command fly"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(at + "4: could not tap No Such Button"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("1 checks passed, 3 failed"), std::string::npos) << r.err;

@@ -1,8 +1,11 @@
 // Catalog lookups and saved sell prices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Pref.h"
 #include "core/ProductLIst.h"
+#include "engine/Log.h"
 #include "engine/Store.h"
 
 namespace {
@@ -43,6 +46,25 @@ TEST_F(ProductLIstTest, SavedSellPriceWinsAndUnknownNamesStoreNothing) {
     ProductLIst fresh;  // a new run reads the saved price over the catalog's
     fresh.products = {ItemList{apples, nullptr, 0.3f, 0.55f, 0.5f}};
     EXPECT_FLOAT_EQ(fresh.GetProductPickedPrice("Apples"), 2.5f);
+}
+
+// Prices are set in 5-cent steps; float steps once saved 5.0000014 for a price of 5.
+TEST_F(ProductLIstTest, SellPricesAreKeptToTheCentAndWhatIsNoPriceIsRefused) {
+    const std::string key = "Apples" + Prefs::Pref::PREF_PICKED_PRICE;
+    engine::PlayerPrefs::SetFloat(key, 5.0000014f);
+    EXPECT_EQ(list.GetProductPickedPrice("Apples"), 5.f) << "an old saved price reads as its cent";
+    list.SaveProProductPickedPrice("Apples", 2.675f);  // really 2.67499...
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat(key), 2.67f);
+
+    engine::LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY, -1.f}) {
+        engine::PlayerPrefs::SetFloat(key, bad);
+        EXPECT_EQ(list.GetProductPickedPrice("Apples"), 2.67f) << bad << ": the catalog's price in memory";
+    }
+    EXPECT_EQ(log.Lines().size(), 3u);
+    engine::PlayerPrefs::SetFloat(key, 3.f);
+    list.SaveProProductPickedPrice("Apples", std::nanf(""));
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat(key), 3.f) << "nothing saved";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(FormatTest, FixedRoundsTheExactValue) {
         {-0.125, 2, "-0.12"},
         {0.995, 2, "0.99"},              // really 0.99499999...
         {9.999, 2, "10.00"},             // carry into a new integer digit
-        {-0.001, 2, "-0.00"},            // keeps the sign, as .NET does
+        {-0.001, 2, "-0.00"},            // keeps the sign
         {1e20, 2, "100000000000000000000.00"},
         {2.5, 0, "2"},
         {3.5, 0, "4"},

@@ -180,6 +180,8 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(Take(), (Strings{"go.Start", "go.Update", "go.LateUpdate", "go.OnDisable", "go.OnDestroy"}));
 }
 
+int ticksOfAnyClock = 0;  // outlives the clocks, so a test can count after a destroy
+
 class Clock : public Behaviour {
 public:
     int ticks = 0;
@@ -188,7 +190,10 @@ public:
         RegisterInvoke("Tick", &Clock::Tick);
         RegisterInvoke("Open", &Clock::Open);
     }
-    void Tick() { ++ticks; }
+    void Tick() {
+        ++ticks;
+        ++ticksOfAnyClock;
+    }
     void Open() { ++opened; }
 };
 
@@ -216,9 +221,12 @@ TEST_F(LifecycleTest, DelayedCallsByNameFireRepeatAndCancel) {
 TEST_F(LifecycleTest, DelayedCallsDieWithTheirBehaviour) {
     auto* c = rt.CreateObject("clock")->AddComponent<Clock>();
     c->InvokeRepeating("Tick", 0.1f, 0.1f);
+    rt.RunFor(0.25);
+    ASSERT_EQ(c->ticks, 2);
+    const int before = ticksOfAnyClock;
     Destroy(&c->gameObject());
-    rt.RunFor(1.0);  // would touch freed memory under the sanitizer if it still fired
-    SUCCEED();
+    rt.RunFor(1.0);  // a call still firing would also touch freed memory under the sanitizer
+    EXPECT_EQ(ticksOfAnyClock, before);
 }
 
 }  // namespace

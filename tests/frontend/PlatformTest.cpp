@@ -2,14 +2,18 @@
 // addresses through xdg-open without a shell.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/Log.h"
 #include "frontend/FramePacer.h"
@@ -36,15 +40,18 @@ TEST(FramePacerTest, TargetsBecomeFrameIntervals) {
     EXPECT_GE(end - start, std::chrono::milliseconds(20));
 }
 
-// A stand-in xdg-open that writes each argument it gets on a line of its own.
+// A stand-in xdg-open that writes each argument it gets on a line of its own into a
+// named pipe. The opener runs detached, so the test reads the pipe until the stand-in
+// closes it: the read ends when the child is done, not after a guessed delay.
 class UrlOpenerTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("url-opener-" + std::to_string(::getpid()));
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     void SetUp() override {
         std::filesystem::create_directories(dir);
+        ASSERT_EQ(::mkfifo((dir / "args").c_str(), 0600), 0);
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << (dir / "args").string() << "'; done\n";
+        script << "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" << (dir / "args").string() << "'\n";
         script.close();
         std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
         setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
@@ -53,15 +60,23 @@ protected:
         setenv("PATH", oldPath.c_str(), 1);
         std::filesystem::remove_all(dir);
     }
+    // Everything the stand-in wrote. The poll's limit only turns a missing child into a
+    // failure instead of a hang; a child that runs ends the read at once.
     std::string Args() {
-        // The opener runs detached; give it a moment to write.
-        for (int i = 0; i < 200 && !std::filesystem::exists(dir / "args"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream in(dir / "args");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        const int fd = ::open((dir / "args").c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return "(cannot open the pipe)";
+        std::string out;
+        char buf[256];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20000) <= 0) break;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+            else if (n == 0) break;  // the stand-in closed the pipe
+            else if (errno != EAGAIN) break;
+        }
+        ::close(fd);
+        return out;
     }
 };
 
@@ -80,7 +95,6 @@ TEST_F(UrlOpenerTest, OtherSchemesAndAMissingOpenerAreRefusedWithAWarning) {
     setenv("PATH", "/nonexistent", 1);
     EXPECT_FALSE(frontend::OpenUrlWithDesktop("mailto:shop@example.org"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Cannot open mailto:shop@example.org: xdg-open is not installed"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "args"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ShopFixture.h"
 
 #include "core/Pref.h"
+#include "engine/Format.h"
 #include "progression/UIManager.h"
 
 namespace {
@@ -98,6 +99,26 @@ TEST_F(ShopTest, EndOfDayShowsTheReportAndTheNextDayBegins10SecondsLater) {
     EXPECT_EQ(gm().customersServedCount, 0);
     EXPECT_EQ(gm().totalSpent, 0.f);
     EXPECT_FALSE(UIManager::instance->_dailyReportPanel->activeSelf());
+}
+
+// In floats these scans make a profit of 14.700001, the card payments a balance of
+// 54.699997 and the supplies 3.3000002; the day's sums stay on the cent instead.
+TEST_F(ShopTest, TheDaysSumsStayOnWholeCentsAsTheReportShowsThem) {
+    UIManager& ui = *UIManager::instance;
+    const std::vector<std::vector<float>> sales = {{4.8f}, {4.8f}, {1.6f, 1.7f, 1.8f}};
+    for (const auto& scans : sales) {
+        for (float price : scans) gm().SetTotal(price);
+        ui.ResetCardTotal();
+        ui.AddNumber(engine::Format::F2(gm()._total));
+        gm().ConfermCard();
+        ASSERT_EQ(gm()._total, 0.f) << "the card payment was refused";
+    }
+    for (int i = 0; i < 3; ++i) gm().AddToTotalSpent(1.1f);
+    const int day = gm().dayCount;
+    gm().EndDay();
+    EXPECT_EQ(ui._reportText->text, "Day " + std::to_string(day) +
+                                        " Report:\nProfit: $14.7\nTotal Balance: $54.7\nCustomers Served: 0\n"
+                                        "Supply Costs: $3.3");
 }
 
 }  // namespace

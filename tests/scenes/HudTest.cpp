@@ -2,6 +2,7 @@
 #include "ShopFixture.h"
 
 #include "core/Pref.h"
+#include "engine/UI.h"
 #include "progression/UIManager.h"
 
 namespace {
@@ -65,6 +66,38 @@ TEST_F(PricePanelTest, TooLittleEnergyKeepsThePanelOpenAndThePriceInForce) {
     EXPECT_EQ(Obj("Shelf1Section1").priceTag->text, "6.00$") << "every tag refreshed";
 }
 
+// 68 taps of + from 1.60 once made 5.0000014: a profit of 4.0000014 that asked 4 energy.
+TEST_F(PricePanelTest, PriceKeysStepWholeCentsSoAProfitOfFourCostsThree) {
+    Stock("Shelf1Section1", "Chips", 1);  // costs 1.00, sells at 1.60
+    ui().totalEnergy = 10;
+    Open("Chips");
+    for (int i = 0; i < 68; ++i) ASSERT_TRUE(engine::UI::ClickButton("PriceUp"));
+    EXPECT_EQ(ui().textProfit->text, "4.00");
+    EXPECT_EQ(ui().textEnergyRequired->text, "3");
+    ASSERT_TRUE(engine::UI::ClickButton("ConfirmPriceButton"));
+    EXPECT_EQ(ui().totalEnergy, 7);
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("Chips" + Prefs::Pref::PREF_PICKED_PRICE), 5.f);
+    Open("Chips");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine::UI::ClickButton("PriceDown"));
+    EXPECT_EQ(ui().textProfit->text, "3.85");
+    EXPECT_EQ(ui().sliderPrice->value(), 4.85f);
+}
+
+TEST_F(PricePanelTest, EnergyNeededFollowsTheProfitToTheCent) {
+    const std::pair<float, const char*> cases[] = {  // Chips' price, energy; it costs 1.00
+        {0.50f, "0"}, {2.00f, "0"}, {2.01f, "1"}, {3.00f, "1"}, {3.50f, "2"},
+        {5.00f, "3"}, {7.00f, "5"}, {7.01f, "6"}, {10.00f, "6"},
+    };
+    Open("Chips");
+    for (auto [price, energy] : cases) {
+        ui().sliderPrice->SetValue(price);
+        EXPECT_EQ(ui().textEnergyRequired->text, energy) << price;
+    }
+    ui().totalEnergy = 4;
+    ui().ConfirmPriceAndDeductEnergy();  // 10.00 needs 6
+    EXPECT_EQ(ToastShown(), "Not enough energy to set this profit.");
+}
+
 TEST_F(PricePanelTest, EnergyIsSavedOnPauseFocusLossAndQuit) {
     ui().totalEnergy = 42;
     rt->NotifyPause(true);
@@ -82,6 +115,7 @@ TEST_F(PricePanelTest, RewardGrantsWithoutAnAdService) {
     engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 5.f);
     ui().WatchRewardedVideoAdForCash();
     EXPECT_TRUE(ui().getRewardVideoCash) << "the request only sets its flag";
+    EXPECT_EQ(ToastShown(), "No reward video can be shown right now");
     ui().ExtraVideoCash();
     EXPECT_FLOAT_EQ(Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT), 15.f);
     EXPECT_FALSE(ui().getRewardVideoCash);

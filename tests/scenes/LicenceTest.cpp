@@ -53,6 +53,7 @@ TEST_F(LicenceTest, TheFirstLicenceNeedsLevelTwoAndOpensWithoutARestart) {
     EXPECT_FALSE(UI::ClickButton("LicenseButton1"));
     page().PurchaseLicense(licence(0));  // even when called directly
     EXPECT_TRUE(log.Contains("Shop level 2 is required to unlock this license!"));
+    EXPECT_EQ(ToastShown(), "Shop level 2 is required to unlock this license!");
     EXPECT_FLOAT_EQ(Money(), 500.f);
 
     ReachLevel(2);
@@ -71,6 +72,7 @@ TEST_F(LicenceTest, BuyingWithExactMoneyRevealsItsRowsAndSavesEverything) {
     engine::Audio::nullDevice().Clear();
     ASSERT_TRUE(UI::ClickButton("LicenseButton1"));
     EXPECT_TRUE(log.Contains("Not enough money to buy this license!"));
+    EXPECT_EQ(ToastShown(), "Not enough money to buy this license!");
     EXPECT_EQ(engine::Audio::nullDevice().CountOf("Denied"), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LicensePurchased_0"), 0);
 

@@ -105,10 +105,12 @@ TEST_F(OrderingTest, PurchasesAreJudgedInCentsAndRefusalsChangeNothing) {
     SetMoney(5);
     ASSERT_TRUE(UI::ClickButton("BuyButton"));
     EXPECT_TRUE(log.Contains("Cart is empty. Add items before buying."));
+    EXPECT_EQ(ToastShown(), "Cart is empty. Add items before buying.");
     Order("Water", 3);  // 3 x 0.30, which in floats sums to 0.90000004
     SetMoney(0.89f);
     ASSERT_TRUE(UI::ClickButton("BuyButton"));
     EXPECT_TRUE(log.Contains("Not enough money to complete the purchase."));
+    EXPECT_EQ(ToastShown(), "Not enough money to complete the purchase.");
     EXPECT_FLOAT_EQ(Money(), 0.89f);
     EXPECT_TRUE(Idle()) << "a failed purchase leaves the buy button usable and the instant group hidden";
     EXPECT_EQ(Texts(), "Water x3\n|$0.9");
@@ -118,7 +120,8 @@ TEST_F(OrderingTest, PurchasesAreJudgedInCentsAndRefusalsChangeNothing) {
     ASSERT_TRUE(UI::ClickButton("BuyButton"));
     EXPECT_TRUE(log.Contains("Purchased items for $0.9."));
     EXPECT_EQ(Money(), 0.f);
-    EXPECT_EQ(ui().canvasTextMoney->text, "0.00$") << (rt->Step(), "");
+    rt->Step();
+    EXPECT_EQ(ui().canvasTextMoney->text, "0.00$");
 }
 
 TEST_F(OrderingTest, InstantDeliveryCostsSixEnergyAndStartsTheNextUnitsFullTime) {
@@ -130,6 +133,7 @@ TEST_F(OrderingTest, InstantDeliveryCostsSixEnergyAndStartsTheNextUnitsFullTime)
     ui().totalEnergy = 5;
     ASSERT_TRUE(UI::ClickButton("InstantDeliveryButton"));
     EXPECT_TRUE(log.Contains("Not enough energy for instant spawn."));
+    EXPECT_EQ(ToastShown(), "Not enough energy for instant spawn.");
     EXPECT_EQ(ui().totalEnergy, 5);
     EXPECT_TRUE(Boxes().empty());
 
@@ -144,13 +148,14 @@ TEST_F(OrderingTest, InstantDeliveryCostsSixEnergyAndStartsTheNextUnitsFullTime)
     EXPECT_EQ(Boxes().size(), 1u);
     rt->RunFor(0.2);
     EXPECT_EQ(Boxes().size(), 2u) << "12 s after the instant delivery, not 24 s after the purchase";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 0) << "saved only when the HUD saves energy";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 100) << "the first start's seed: the HUD saves its energy later";
 }
 
 TEST_F(OrderingTest, InstantDeliveryOfTheLastUnitEndsTheRunAndIdleCostsNothing) {
     ui().totalEnergy = 20;
     cart().HandleInstantSpawn();
     EXPECT_TRUE(log.Contains("No item is currently waiting or prefab is null."));
+    EXPECT_EQ(ToastShown(), "No box is on its way");
     EXPECT_EQ(ui().totalEnergy, 20);
 
     SetMoney(10);

@@ -87,6 +87,41 @@ TEST_F(PlayerTest, InteractButtonFollowsTheTargetAndWhatIsCarried) {
     }
 }
 
+// What the player tries at a section and is refused says why on the toast.
+TEST_F(PlayerTest, RefusedStockingSaysWhyOnTheToast) {
+    struct Case {
+        const char* section;
+        const char* stocked;  // what the section already holds, and how many
+        int count;
+        const char* carried;  // a box with 4 of these
+        const char* toast;    // "" : taken, nothing to say
+    };
+    const Case cases[] = {
+        {"Shelf1Section1", "", 0, "Bread", ""},
+        {"Shelf1Section2", "Apples", 8, "Apples", "Shelf is full!"},
+        {"Shelf2Section1", "Apples", 1, "Bread", "This section holds another product"},
+        {"FridgeSection1", "", 0, "Apples", "Only cold goods go in the fridge"},
+        {"FridgeSection2", "", 0, "Milk", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        if (c.count) Stock(c.section, c.stocked, c.count);
+        rt->RunFor(3.1);  // the last case's message is gone
+        engine::GameObject* box = Carry(c.carried, 4);
+        LookAt(c.section);
+        if (InteractShown()) {
+            ASSERT_TRUE(engine::UI::ClickButton("InteractButton"));
+        }
+        EXPECT_EQ(ToastShown(), c.toast);
+        const auto& left = box->GetComponent<InteractableObjects>()->productPlacedBox;
+        EXPECT_EQ(left.size(), *c.toast ? 4u : 3u);
+        hands().ThrowPickedObject();
+        engine::Destroy(box);
+        LookAway();
+    }
+    EXPECT_FALSE(log.Contains("Shelf is full!")) << "the player's path checks before placing";
+}
+
 TEST_F(PlayerTest, HighlightMovesByNameAndGoesWhenNothingIsInView) {
     InteractableObjects& a = Obj("Shelf2Section1");
     InteractableObjects& b = Obj("Shelf2Section2");

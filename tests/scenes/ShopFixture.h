@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "engine/UI.h"
 #include "player/InteractableObjects.h"
 #include "player/ShelfManager.h"
 #include "scenes/Scenes.h"
@@ -69,6 +70,12 @@ protected:
     NpcCustomer& OnlyCustomer() {
         while (gm().customersObjectPooling.size() > 1) gm().customersObjectPooling.pop_back();
         return *gm().customersObjectPooling[0]->GetComponent<NpcCustomer>();
+    }
+
+    // The message on the HUD's toast; empty while none is shown.
+    std::string ToastShown() {
+        const engine::Text* t = engine::UI::FindText("ToastText");
+        return t ? t->text : std::string();
     }
 
     void OpenShop() {
