@@ -1,20 +1,25 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "app/Scenario.h"
 #include "core/GameManager.h"
 #include "core/Pref.h"
-#include "engine/Log.h"
+#include "core/ToD_Base.h"
+#include "core/NpcCustomer.h"
+#include "player/InteractableObjects.h"
+#include "player/PlayerInteract.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace {
 
-// What a new player does on the first morning, in the scenario language.
-const char* kFirstMorning = R"script(
-tap WelcomeStartButton
+// The guide's first box, shelved as a new player does on the first morning.
+const char* kFirstBox = R"script(
 put CardboardBox_20x20x10Tutorial
 interact CardboardBox_20x20x10Tutorial
 put Shelf1Section1
@@ -33,28 +38,141 @@ put TrashBin
 aim TrashBin
 tap "Jump Button (1)"
 wait 2
-interact StoreBoard
-interact CashCounter
 )script";
+
+// How long the player waits at the desk for somebody to come to the counter while
+// customers are about: several times a customer's walk from the street to the desk.
+constexpr double kPatience = 120;
+// From the end-of-day button to the next morning.
+constexpr double kNightSeconds = 10.5;
+
+// Exactly the double, so a wait ends on the run's last frame and not a hair before it.
+std::string Seconds(double s) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, s);
+    return ec == std::errc() ? std::string(text, end) : "0";
+}
+
+class Player {
+public:
+    Player(engine::Runtime& rt, double seconds, const std::function<bool()>& stop)
+        : rt_(rt), runner_(rt, ScenarioHost{{}, {}, stop}), end_(rt.time().realtimeSinceStartup + seconds) {
+        runner_.reportSummary = false;
+    }
+
+    bool Play() {
+        // What the save still needs shows only once the scene has started.
+        if (rt_.time().frameCount == 0) runner_.Step();
+        Morning();
+        day_ = DaysPlayed();
+        while (Left() > 0 && !runner_.stopped()) {
+            if (DayEnded()) Night();
+            else Serve();
+            if (DaysPlayed() != day_) Overnight();
+        }
+        return ok_;
+    }
+
+private:
+    double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
+    bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
+    // The first-box guide is still to come in this run: the first morning of a save.
+    static bool GuideRuns() { return PlayerInteract::instance && PlayerInteract::instance->firstElements == 0; }
+    // Somebody stands in the desk's queue or walks to it.
+    static bool Queued() {
+        GameManager* gm = GameManager::instance;
+        return gm && std::any_of(gm->customers.begin(), gm->customers.end(), [](const auto& c) {
+                   auto* npc = c && c->activeInHierarchy() ? c->template GetComponent<NpcCustomer>() : nullptr;
+                   return npc && npc->customerState == enums::CustomerState::CheckOut;
+               });
+    }
+    bool SectionEmpty(const char* name) {
+        engine::GameObject* obj = FindScriptObject(rt_, name);
+        auto* section = obj ? obj->GetComponent<InteractableObjects>() : nullptr;
+        return section && section->productPlacedShelf.empty();
+    }
+    bool DayEnded() { return Shown("EndDayButton"); }
+
+    // Runs script lines; a failure among them spoils the run (the runner keeps every
+    // earlier failure too, so its own verdict is not this script's).
+    void Run(const std::string& script) {
+        const std::size_t failed = runner_.failures().size();
+        runner_.RunText(script, "autoplay");
+        if (runner_.failures().size() > failed) ok_ = false;
+    }
+
+    void Morning() {
+        if (Shown("WelcomeStartButton")) Run("tap WelcomeStartButton");
+        if (GuideRuns() && Shown("CardboardBox_20x20x10Tutorial") && SectionEmpty("Shelf1Section1")) Run(kFirstBox);
+        OpenShop();
+        Run("interact CashCounter");
+    }
+
+    void OpenShop() {
+        GameManager* gm = GameManager::instance;
+        if (gm && gm->storeState == enums::StoreState::closed) Run("interact StoreBoard");
+    }
+
+    // Serves whoever comes, after a short wait in case nobody does. A failure counts
+    // unless the run's end cut the serving short, or nobody was waiting for the desk
+    // (shoppers who find nothing on the shelves leave without queueing).
+    void Serve() {
+        const std::size_t failed = runner_.failures().size();
+        runner_.RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
+        if (Left() > 0) runner_.RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
+        const bool cutShort = Left() <= 0 || runner_.stopped();
+        if (runner_.failures().size() > failed && !cutShort && (Queued() || !WaitedForNobody(failed))) ok_ = false;
+    }
+
+    // The last failure was only the wait for a customer to come to the counter.
+    bool WaitedForNobody(std::size_t before) const {
+        const auto& f = runner_.failures();
+        return f.size() == before + 1 && f.back().ends_with(": no customer reached the counter");
+    }
+
+    int DaysPlayed() {
+        ToD_Base* tod = rt_.FindObjectOfType<ToD_Base>();
+        return tod ? tod->Get_iAmountOfDaysPlayed() : 0;
+    }
+
+    // The clock went past midnight without the end-of-day button: the day could not
+    // end, as somebody never left the shop.
+    void Overnight() {
+        GameManager* gm = GameManager::instance;
+        const std::size_t inShop = gm ? gm->customersInShop.size() : 0;
+        std::fprintf(stderr, "autoplay: day %d never ended: %zu customer(s) still in the shop at midnight\n", day_,
+                     inShop);
+        day_ = DaysPlayed();
+        ok_ = false;
+    }
+
+    // The last customer has gone: end the day, close the report and open next morning.
+    void Night() {
+        Run("tap EndDayButton");
+        day_ = DaysPlayed();
+        if (Shown("CloseReportButton")) Run("tap CloseReportButton");
+        Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
+        if (Left() > 0) {
+            OpenShop();
+            Run("interact CashCounter");
+        }
+    }
+
+    engine::Runtime& rt_;
+    ScenarioRunner runner_;
+    double end_;
+    int day_ = 0;  // the clock's day the player is playing
+    bool ok_ = true;
+};
 
 }  // namespace
 
-bool Autoplay(engine::Runtime& rt, double seconds) {
+bool Autoplay(engine::Runtime& rt, double seconds, const std::function<bool()>& stop) {
     // A first launch starts with money in the till, or the first customer paying cash
     // could not get change.
     Prefs::Pref::SeedFirstLaunch();
-    ScenarioRunner runner(rt);
-    runner.reportSummary = false;
-    const double start = rt.time().realtimeSinceStartup;
-    bool ok = runner.RunText(kFirstMorning, "autoplay");
-    // Then the till: serve whoever comes, and wait a little when nobody does. A customer
-    // who cannot be served (it never reaches the counter) is simply waited out.
-    for (double left = seconds - (rt.time().realtimeSinceStartup - start); left > 0 && !rt.app().quitRequested;
-         left = seconds - (rt.time().realtimeSinceStartup - start)) {
-        const std::string wait = engine::Format::General(static_cast<float>(std::min(left, 5.0)));
-        runner.RunText("wait " + wait + "\nserve all " + engine::Format::General(static_cast<float>(left)) + "\n",
-                       "autoplay");
-    }
+    Player player(rt, seconds, stop);
+    const bool ok = player.Play();
     if (GameManager* gm = GameManager::instance)
         engine::Debug::Log("Autoplay: " + std::to_string(gm->customersServedCount) + " customers served");
     return ok;

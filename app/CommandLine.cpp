@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -31,6 +32,7 @@ const char* CommandLineUsage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      keep the saved state in DIR instead of the user's data folder\n"
            "  --list-scenes       print the scenes of the build and exit\n"
+           "  --help-scenario     print the scenario language's commands and exit\n"
            "  --help              show this text\n";
 }
 
@@ -58,17 +60,23 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             if (value(v)) cl.screenshot = v;
         }
         else if (arg == "--help" || arg == "-h") cl.help = true;
+        else if (arg == "--help-scenario") cl.helpScenario = true;
         else if (arg == "--list-scenes") cl.listScenes = true;
         else if (arg == "--data-dir") {
-            if (value(v)) cl.dataDir = v;
+            if (value(v)) {
+                // An empty folder name would fall back on the user's own saved game.
+                if (v.empty()) cl.errors.push_back("--data-dir needs a folder, not an empty name");
+                else cl.dataDir = v;
+            }
         } else if (arg == "--scene") {
             if (value(v)) cl.scene = v;
         } else if (arg == "--seed") {
-            if (value(v) && !ParseNumber(v, cl.seed)) cl.errors.push_back("--seed needs a whole number, not " + std::string(v));
+            if (value(v) && !ParseNumber(v, cl.seed))
+                cl.errors.push_back("--seed needs a whole number from 0 to 4294967295, not " + std::string(v));
         } else if (arg == "--seconds") {
             double s = 0;
             if (value(v)) {
-                if (ParseNumber(v, s) && s >= 0) cl.seconds = s;
+                if (ParseNumber(v, s) && std::isfinite(s) && s >= 0) cl.seconds = s;
                 else cl.errors.push_back("--seconds needs a number of seconds, not " + std::string(v));
             }
         } else if (arg == "--frames") {

@@ -12,6 +12,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::string screenshot;       // window: write a PNG after --frames frames, then quit
     bool help = false;
+    bool helpScenario = false;    // print the scenario language and exit
     std::string dataDir;          // empty: the user's data folder
     std::uint32_t seed = 1;
     std::string scene;            // empty: the first scene of the build

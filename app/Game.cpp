@@ -17,9 +17,9 @@
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
+std::atomic<int> stopSignal{0};
 
-void OnStopSignal(int) { stopRequested = true; }
+void OnStopSignal(int sig) { stopSignal = sig; }
 
 // Headless runs stop here when no length was asked for.
 constexpr double kDefaultHeadlessSeconds = 60.0;
@@ -33,7 +33,9 @@ void InstallStopSignals() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
-bool StopRequested() { return stopRequested; }
+bool StopRequested() { return stopSignal != 0; }
+
+int StopExitCode() { return stopSignal != 0 ? 128 + stopSignal : 0; }
 
 Game::Game(const CommandLine& options) : options_(options) {
     dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options_.dataDir);
@@ -79,7 +81,7 @@ int Game::RunHeadless() {
     } else if (options_.autoplay || (!options_.frames && rt.activeScene().name == scenes::kGameplayScene)) {
         // Nobody is at the controls: a scripted player plays the shop, a working day long.
         engine::Debug::Log("Autoplay: a scripted player runs the shop");
-        code = Autoplay(rt, options_.seconds.value_or(kAutoplaySeconds)) ? 0 : 1;
+        code = Autoplay(rt, options_.seconds.value_or(kAutoplaySeconds), StopRequested) ? 0 : 1;
     } else if (options_.frames) {
         for (long i = 0; i < *options_.frames && keepGoing(); ++i) rt.Step();
     } else {
@@ -87,15 +89,18 @@ int Game::RunHeadless() {
         const double end = rt.time().realtimeSinceStartup + seconds - 1e-9;
         while (rt.time().realtimeSinceStartup < end && keepGoing()) rt.Step();
     }
+    if (StopRequested()) code = StopExitCode();
     engine::Debug::Log("Headless run ended after " + std::to_string(rt.time().frameCount) + " frames, " +
                        engine::Format::F2(rt.time().realtimeSinceStartup) + " s");
     if (options_.dumpState) std::printf("%s\n", DumpState(rt).dump(2).c_str());
     return code;
 }
 
-int Game::RunScript(const ScenarioHost& host) {
+int Game::RunScript(ScenarioHost host) {
+    host.stop = StopRequested;
     ScenarioRunner runner(*runtime_, host);
-    const int code = runner.RunFile(options_.script) ? 0 : 1;
+    int code = runner.RunFile(options_.script) ? 0 : 1;
+    if (StopRequested()) code = StopExitCode();
     if (options_.dumpState && host.screenshot) std::printf("%s\n", DumpState(*runtime_).dump(2).c_str());
     return code;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Scenario.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -23,7 +24,7 @@ public:
     // Plays headless for the requested length; returns the process exit code.
     int RunHeadless();
     // Plays the --script file through `host` (the window's frames); the exit code.
-    int RunScript(const struct ScenarioHost& host);
+    int RunScript(ScenarioHost host);
     // Tells every behaviour the app quits and writes the saved state.
     void Shutdown();
 
@@ -40,6 +41,8 @@ private:
     bool shutDown_ = false;
 };
 
-// Set by SIGINT and SIGTERM; the run loops stop and quit cleanly.
+// Set by SIGINT and SIGTERM; the run loops stop and quit cleanly (the saved state is
+// flushed), and the process exits with 128 + the signal's number: 130 or 143.
 void InstallStopSignals();
 bool StopRequested();
+int StopExitCode();  // 0 while no stop was asked for

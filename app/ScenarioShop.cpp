@@ -3,7 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include <array>
+#include <climits>
+
 #include "app/Scenario.h"
+#include "app/ScenarioCommands.h"
+#include "app/ScriptNumbers.h"
 #include "core/GameManager.h"
 #include "core/NpcCustomer.h"
 #include "core/ToD_Base.h"
@@ -20,7 +25,8 @@ namespace {
 
 constexpr int kServeFinger = 98;
 
-std::optional<double> Number(const std::string& s) { return engine::Format::ParseDouble(s); }
+constexpr long long kMaxOrder = 1000;        // presses of one plus button
+constexpr long long kMaxServe = 1000000;     // customers served by one line
 
 // A tap on an object where it shows on screen, as a finger would; the view turns to it
 // when it is off screen, behind something or under the HUD.
@@ -119,7 +125,7 @@ bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool un
         for (const auto& p : npc->boughtProducts)
             if (p && p->activeInHierarchy()) product = p.get();
         if (!product) {
-            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, std::min(left(), 3.0)))
+            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, left()))
                 return error = "the customer's products never reached the counter", false;
             continue;
         }
@@ -131,70 +137,76 @@ bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool un
     return Settle(runner, rt, *npc, error);
 }
 
-ToD_Base* Clock(engine::Runtime& rt) { return rt.FindObjectOfType<ToD_Base>(); }
+
+// order PRODUCT N: press the product's plus button N times on the shop screen.
+bool Order(ScenarioRunner& r, const ScriptWords& w) {
+    const auto n = r.Whole(w[2], 0, kMaxOrder, "order", "a count");
+    if (!n) return false;
+    for (long long i = 0; i < *n; ++i)
+        if (!Click("Plus_" + w[1])) return r.Fail("cannot order " + w[1] + " (is its row shown?)");
+    return true;
+}
+
+// clock HH:MM: set the time-of-day clock.
+bool SetClock(ScenarioRunner& r, const ScriptWords& w) {
+    const std::string& t = w[1];
+    const auto colon = t.find(':');
+    const auto h = scriptnum::Real(t.substr(0, colon), 0, 24);
+    const auto m = colon == std::string::npos ? std::optional<double>(0) : scriptnum::Real(t.substr(colon + 1), 0, 60);
+    if (!h || !m || *h >= 24 || *m >= 60) return r.Fail("clock needs a time like 20:59, not " + t);
+    ToD_Base* tod = r.rt().FindObjectOfType<ToD_Base>();
+    if (!tod) return r.Fail("there is no time-of-day clock in this scene");
+    tod->_fCurrentTimeOfDay = static_cast<float>((*h + *m / 60.0) / 24.0);
+    tod->_fCurrentHour = tod->_fCurrentTimeOfDay * 24.f;
+    tod->_fCurrentMinute = (tod->_fCurrentHour - std::floor(tod->_fCurrentHour)) * 60.f;
+    return true;
+}
+
+// energy N: set the HUD's energy.
+bool SetEnergy(ScenarioRunner& r, const ScriptWords& w) {
+    const auto n = r.Whole(w[1], 0, INT_MAX, "energy", "a whole number");
+    if (!n) return false;
+    if (!UIManager::instance) return r.Fail("there is no HUD in this scene");
+    UIManager::instance->totalEnergy = static_cast<int>(*n);
+    UIManager::instance->UpdateTotalEnergyDisplay();
+    return true;
+}
+
+// serve N|all S: serve N customers at the desk (all: until none is left), within S seconds.
+bool Serve(ScenarioRunner& r, const ScriptWords& w) {
+    const bool all = w[1] == "all";
+    const auto n = all ? std::optional<long long>(kMaxServe) : r.Whole(w[1], 0, kMaxServe, "serve", "a count or all");
+    const auto limit = n ? r.Seconds(w[2], "serve") : std::nullopt;
+    if (!limit) return false;
+    if (!GameManager::instance || !GameManager::instance->cashierInteractableScript)
+        return r.Fail("there is no cash desk in this scene");
+    engine::Runtime& rt = r.rt();
+    const double end = rt.time().realtimeSinceStartup + *limit;
+    for (long long i = 0; i < *n && !r.stopped(); ++i) {
+        if (all && !AnyCustomerAround() && !AtCounter()) break;
+        std::string error;
+        if (!ServeOne(r, rt, std::max(0.0, end - rt.time().realtimeSinceStartup), all, error))
+            return r.Fail("serving customer " + std::to_string(i + 1) + ": " + error);
+    }
+    return r.Check(true, "served");
+}
+
+const std::array kCommands{
+    ScriptCommand{"order", "PRODUCT N",
+                  "press the product's plus button on the shop screen N times\n"
+                  "(the screen must be open and the row shown)",
+                  Order},
+    ScriptCommand{"serve", "N|all S",
+                  "serve N customers at the desk (all: until no customer is\n"
+                  "left), within S seconds: tap each product on the counter,\n"
+                  "then the payment held out, and give exact change (rounded\n"
+                  "up to the smallest coin) or type the total on the terminal;\n"
+                  "a level-up panel over the desk is closed with KEEP PLAYING first",
+                  Serve},
+    ScriptCommand{"clock", "HH:MM", "set the time-of-day clock (the day's gate closes at 21:00)", SetClock},
+    ScriptCommand{"energy", "N", "set the HUD's energy", SetEnergy},
+};
 
 }  // namespace
 
-bool RunShopCommand(ScenarioRunner& runner, engine::Runtime& rt, const std::vector<std::string>& w, bool& ok) {
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) {
-        if (w.size() >= n + 1) return true;
-        ok = runner.Fail("'" + cmd + "' needs " + std::to_string(n) + " argument(s)");
-        return false;
-    };
-
-    if (cmd == "order") {
-        // order PRODUCT N: press the product's plus button N times on the shop screen.
-        if (!need(2)) return true;
-        auto n = Number(w[2]);
-        if (!n || *n < 0) return ok = runner.Fail("order needs a count, not " + w[2]), true;
-        for (int i = 0; i < static_cast<int>(*n); ++i)
-            if (!Click("Plus_" + w[1])) return ok = runner.Fail("cannot order " + w[1] + " (is its row shown?)"), true;
-        return ok = true, true;
-    }
-    if (cmd == "clock") {
-        // clock HH:MM: set the time-of-day clock.
-        if (!need(1)) return true;
-        const auto colon = w[1].find(':');
-        auto h = Number(w[1].substr(0, colon));
-        auto m = colon == std::string::npos ? std::optional<double>(0) : Number(w[1].substr(colon + 1));
-        if (!h || !m || *h < 0 || *h >= 24 || *m < 0 || *m >= 60)
-            return ok = runner.Fail("clock needs a time like 20:59, not " + w[1]), true;
-        ToD_Base* tod = Clock(rt);
-        if (!tod) return ok = runner.Fail("there is no time-of-day clock in this scene"), true;
-        tod->_fCurrentTimeOfDay = static_cast<float>((*h + *m / 60.0) / 24.0);
-        tod->_fCurrentHour = tod->_fCurrentTimeOfDay * 24.f;
-        tod->_fCurrentMinute = (tod->_fCurrentHour - std::floor(tod->_fCurrentHour)) * 60.f;
-        return ok = true, true;
-    }
-    if (cmd == "energy") {
-        // energy N: set the HUD's energy.
-        if (!need(1)) return true;
-        auto n = Number(w[1]);
-        if (!n) return ok = runner.Fail("energy needs a number, not " + w[1]), true;
-        if (!UIManager::instance) return ok = runner.Fail("there is no HUD in this scene"), true;
-        UIManager::instance->totalEnergy = static_cast<int>(*n);
-        UIManager::instance->UpdateTotalEnergyDisplay();
-        return ok = true, true;
-    }
-    if (cmd == "serve") {
-        // serve N|all S: serve N customers at the desk (all: until none is left), within S seconds.
-        if (!need(2)) return true;
-        const bool all = w[1] == "all";
-        auto n = all ? std::optional<double>(1e9) : Number(w[1]);
-        auto limit = Number(w[2]);
-        if (!n || *n < 0) return ok = runner.Fail("serve needs a count or all, not " + w[1]), true;
-        if (!limit || *limit < 0) return ok = runner.Fail("serve needs seconds, not " + w[2]), true;
-        if (!GameManager::instance || !GameManager::instance->cashierInteractableScript)
-            return ok = runner.Fail("there is no cash desk in this scene"), true;
-        const double end = rt.time().realtimeSinceStartup + *limit;
-        for (long i = 0; i < static_cast<long>(*n); ++i) {
-            if (all && !AnyCustomerAround() && !AtCounter()) break;
-            std::string error;
-            if (!ServeOne(runner, rt, std::max(0.0, end - rt.time().realtimeSinceStartup), all, error))
-                return ok = runner.Fail("serving customer " + std::to_string(i + 1) + ": " + error), true;
-        }
-        return ok = runner.Check(true, "served"), true;
-    }
-    return false;
-}
+std::span<const ScriptCommand> ShopScriptCommands() { return kCommands; }

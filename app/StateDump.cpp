@@ -8,10 +8,12 @@
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
 #include "player/PlayerInteract.h"
 #include "player/ShelfManager.h"
 #include "progression/UIManager.h"
+#include "scenes/GameplayScene.h"
 
 using nlohmann::json;
 
@@ -32,6 +34,9 @@ json Section(InteractableObjects& s) {
     j["fridge"] = s.isFridge;
     j["capacity"] = s.productsPlaceHolderShelf.size();
     j["products"] = Names(s.productPlacedShelf);
+    json positions = json::array();
+    for (const auto& p : s.productPlacedShelf) positions.push_back(p ? Vec(p->transform().position()) : json(nullptr));
+    j["positions"] = positions;
     j["count"] = s.productPlacedShelf.size();
     j["priceTag"] = s.priceTag ? json(s.priceTag->text) : json(nullptr);
     return j;
@@ -56,6 +61,21 @@ json Customer(engine::GameObject& obj) {
         j["holding"] = holding;
     }
     return j;
+}
+
+json Look(const CameraLook& look) {
+    return {{"tilt", look.m_VerticalRot},
+            {"invertX", look.m_InvertX},
+            {"invertY", look.m_InvertY},
+            {"fingers", look.m_AvailableTouchesId}};
+}
+
+// Which face of the store board the street sees: the one nearer the entrance.
+json BoardFace(InteractableObjects& board) {
+    engine::Transform* open = board.transform().Find(scenes::kBoardOpenFace);
+    engine::Transform* closed = board.transform().Find(scenes::kBoardClosedFace);
+    if (!open || !closed) return nullptr;
+    return open->position().z < closed->position().z ? "open" : "closed";
 }
 
 }  // namespace
@@ -110,8 +130,12 @@ json DumpState(engine::Runtime& rt) {
         s["player"] = {{"position", Vec(p->transform().position())},
                        {"carrying", p->pickedObject ? json(p->pickedObject->name) : json(nullptr)},
                        {"target", p->newtarget ? json(p->newtarget->name) : json(nullptr)},
-                       {"atDesk", p->atDesk()}};
+                       {"atDesk", p->atDesk()},
+                       {"yaw", p->transform().eulerAngles().y}};
+        if (auto* look = p->GetComponent<CameraLook>()) s["player"]["look"] = Look(*look);
     }
+
+    if (InteractableObjects* board = InteractableObjects::instance) s["board"] = {{"face", BoardFace(*board)}};
 
     // What the HUD shows: every active element with a name worth reading.
     json panels = json::array(), texts = json::object();

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Scenario.h"
+#include "app/ScenarioCommands.h"
 #include "frontend/FrontEnd.h"
 
 namespace {
@@ -27,6 +29,17 @@ int RunScriptInWindow(Game& game, const CommandLine& cl) {
     return game.RunScript(host);
 }
 
+// A script that cannot be read is a mistake on the command line: it is reported before
+// the game starts, not as a script that ran no check.
+std::string ScriptFileProblem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "--script " + path + ": no such file";
+    if (std::filesystem::is_directory(status)) return "--script " + path + ": is a folder, not a script";
+    if (!std::filesystem::is_regular_file(status)) return "--script " + path + ": is not a regular file";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +48,15 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage(), stdout);
         return 0;
     }
-    if (!cl.errors.empty()) {
-        for (const auto& e : cl.errors) std::fprintf(stderr, "supermarket: %s\n", e.c_str());
+    if (cl.helpScenario) {
+        std::fputs(ScenarioHelp().c_str(), stdout);
+        return 0;
+    }
+    std::vector<std::string> errors = cl.errors;
+    if (!cl.script.empty())
+        if (std::string problem = ScriptFileProblem(cl.script); !problem.empty()) errors.push_back(problem);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::fprintf(stderr, "supermarket: %s\n", e.c_str());
         std::fputs(CommandLineUsage(), stderr);
         return 2;
     }
@@ -76,5 +96,9 @@ int main(int argc, char** argv) {
         code = game.RunHeadless();
     }
     game.Shutdown();
+    if (StopRequested()) {
+        std::fprintf(stderr, "supermarket: stopped by a signal; the saved state is kept\n");
+        code = StopExitCode();
+    }
     return code;
 }

@@ -201,8 +201,8 @@ void BuildGameplay(engine::Runtime& rt) {
     // Store board, just inside the entrance.
     GameObject* board = Marker("StoreBoard", root, {1.7f, 0, 0.9f});
     Shape("Post", &board->transform(), MeshKind::Box, {0, 0, 0}, {0.08f, 1.2f, 0.08f}, kDark);
-    Shape("OpenFace", &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
-    Shape("ClosedFace", &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
+    Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
     AddBoxCollider(*board, {0.8f, 1.7f, 0.1f});
     auto* boardIo = board->AddComponent<InteractableObjects>();
     boardIo->type = enums::Type::board;

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +40,11 @@ TEST(CommandLineTest, RejectsBadValues) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--seed", "abc"}, "--seed needs a whole number, not abc"},
+        {{"--seed", "abc"}, "--seed needs a whole number from 0 to 4294967295, not abc"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not -1"},
+        {{"--seconds", "inf"}, "--seconds needs a number of seconds, not inf"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds, not nan"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
         {{"--seconds", "-1"}, "--seconds needs a number of seconds, not -1"},
         {{"--frames", "1.5"}, "--frames needs a whole number, not 1.5"},
         {{"--scene"}, "--scene needs a value"},
@@ -85,7 +93,7 @@ TEST_F(ExecutableTest, HeadlessRunPlaysTheSceneForItsLengthAndKeepsItsDataWhereA
 }
 
 TEST_F(ExecutableTest, AHeadlessRunOfTheShopIsPlayedByTheScriptedPlayer) {
-    const RunResult r = RunGame("--headless --scene Gameplay --seconds 150 --data-dir " + dir.string());
+    const RunResult r = RunGame("--headless --scene Gameplay --seconds 100 --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("[info] Autoplay: a scripted player runs the shop"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("[info] Total customers served: 1"), std::string::npos) << r.output;
@@ -116,6 +124,92 @@ TEST_F(ExecutableTest, UnknownSceneAndBadOptionsFailClearly) {
     const RunResult bad = RunGame("--frames many");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--frames needs a whole number, not many"), std::string::npos);
+    // A folder or a missing file is no script: a usage error before the game starts.
+    std::filesystem::create_directories(dir);
+    const RunResult folder = RunGame("--script " + dir.string() + " --data-dir " + dir.string());
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.output.find("supermarket: --script " + dir.string() + ": is a folder, not a script"),
+              std::string::npos) << folder.output;
+    EXPECT_EQ(RunGame("--script " + (dir / "none.scenario").string() + " --data-dir " + dir.string()).exitCode, 2);
+}
+
+TEST_F(ExecutableTest, HelpScenarioPrintsTheLanguage) {
+    const RunResult r = RunGame("--help-scenario");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("    finger down ID X Y "), std::string::npos) << r.output;
+}
+
+// A run started in the background, whose output is read as it comes.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], 1);
+            ::dup2(fds[1], 2);
+            ::close(fds[0]);
+            std::vector<char*> argv{const_cast<char*>(SUPERMARKET_EXE)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(SUPERMARKET_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = ::fdopen(fds[0], "r");
+    }
+    ~Child() {
+        if (out_) std::fclose(out_);
+    }
+    // Reads until a line holds `text`; false at the end of the output.
+    bool WaitForLine(const std::string& text) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, out_))
+            if (std::string(line).find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Sends the signal and returns the exit code (-1 if it did not exit); `rest` gets
+    // what the run printed after it.
+    int Stop(int sig, std::string* rest = nullptr) {
+        ::kill(pid_, sig);
+        char line[4096];
+        while (std::fgets(line, sizeof line, out_))
+            if (rest) *rest += line;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* out_ = nullptr;
+};
+
+float SavedMoney(const std::filesystem::path& dir) {
+    auto store = engine::KeyValueStore::Open(dir / engine::kStoreFileName);
+    return store->GetFloat("PREF_MONEY_COUNT", -1.f);
+}
+
+TEST_F(ExecutableTest, SigtermStopsAScriptCleanlyAndKeepsWhatItChanged) {
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "long.scenario";
+    std::ofstream(script) << "set money 77\nsay ready\nwaitfor /money 1 900000\n";
+    Child run({"--scene", "Gameplay", "--script", script.string(), "--data-dir", dir.string()});
+    ASSERT_TRUE(run.WaitForLine("ready"));
+    std::string rest;
+    EXPECT_EQ(run.Stop(SIGTERM, &rest), 143);
+    EXPECT_EQ(rest.find("long.scenario:3:"), std::string::npos) << "the wait the stop cut short is no failure\n" << rest;
+    EXPECT_EQ(SavedMoney(dir), 77.f) << "the clean stop flushes the store";
+}
+
+TEST_F(ExecutableTest, SigintStopsTheScriptedPlayerCleanly) {
+    Child run({"--headless", "--scene", "Gameplay", "--seconds", "200000", "--data-dir", dir.string()});
+    ASSERT_TRUE(run.WaitForLine("Autoplay: a scripted player runs the shop"));
+    std::string rest;
+    EXPECT_EQ(run.Stop(SIGINT, &rest), 130);
+    EXPECT_NE(rest.find("supermarket: stopped by a signal; the saved state is kept"), std::string::npos) << rest;
+    EXPECT_GE(SavedMoney(dir), 40.f) << "the till's first 40, and what came in since, was flushed";
 }
 
 }  // namespace
