@@ -73,6 +73,12 @@ public:
         return ok_;
     }
 
+    // Customers served over the whole run: the day's count starts again at each report.
+    int Served() const {
+        const GameManager* gm = GameManager::instance;
+        return servedBefore_ + (gm ? gm->customersServedCount : 0);
+    }
+
 private:
     double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
     bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
@@ -150,7 +156,10 @@ private:
     void Night() {
         Run("tap EndDayButton");
         day_ = DaysPlayed();
-        if (Shown("CloseReportButton")) Run("tap CloseReportButton");
+        if (Shown("CloseReportButton")) {
+            if (const GameManager* gm = GameManager::instance) servedBefore_ += gm->customersServedCount;
+            Run("tap CloseReportButton");
+        }
         Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
         if (Left() > 0) {
             OpenShop();
@@ -162,6 +171,7 @@ private:
     ScenarioRunner runner_;
     double end_;
     int day_ = 0;  // the clock's day the player is playing
+    int servedBefore_ = 0;  // served on the days already reported
     bool ok_ = true;
 };
 
@@ -173,7 +183,6 @@ bool Autoplay(engine::Runtime& rt, double seconds, const std::function<bool()>& 
     Prefs::Pref::SeedFirstLaunch();
     Player player(rt, seconds, stop);
     const bool ok = player.Play();
-    if (GameManager* gm = GameManager::instance)
-        engine::Debug::Log("Autoplay: " + std::to_string(gm->customersServedCount) + " customers served");
+    engine::Debug::Log("Autoplay: " + std::to_string(player.Served()) + " customers served");
     return ok;
 }
