@@ -47,7 +47,7 @@ Game::Game(const CommandLine& options) : options_(options) {
     else engine::Log::AddSink(logFile_.get());
 
     store_ = engine::KeyValueStore::Open(dataDir_ / engine::kStoreFileName);
-    engine::PlayerPrefs::SetStore(store_.get());
+    engine::SavedState::SetStore(store_.get());
 
     engine::RuntimeConfig config;
     config.seed = options_.seed;
@@ -60,7 +60,7 @@ Game::Game(const CommandLine& options) : options_(options) {
 Game::~Game() {
     Shutdown();
     runtime_.reset();
-    engine::PlayerPrefs::SetStore(nullptr);
+    engine::SavedState::SetStore(nullptr);
     store_.reset();
     if (logFile_) engine::Log::RemoveSink(logFile_.get());
 }

@@ -135,23 +135,23 @@ bool Walk(ScenarioRunner& r, const ScriptWords& w) {
 bool SetMoney(ScenarioRunner& r, const ScriptWords& w) {
     const auto v = r.Real(w[2], -scriptnum::kMaxMoney, scriptnum::kMaxMoney, "set money", "dollars");
     if (!v) return false;
-    engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, static_cast<float>(*v));
+    engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, static_cast<float>(*v));
     return true;
 }
 
 bool SetSaved(ScenarioRunner& r, const ScriptWords& w) {
     const std::string& kind = w[1];
     if (kind == "string") {
-        engine::PlayerPrefs::SetString(w[2], w[3]);
+        engine::SavedState::SetString(w[2], w[3]);
         return true;
     }
     if (kind == "int") {
         const auto v = r.Whole(w[3], INT_MIN, INT_MAX, "set int", "a whole number");
-        if (v) engine::PlayerPrefs::SetInt(w[2], static_cast<int>(*v));
+        if (v) engine::SavedState::SetInt(w[2], static_cast<int>(*v));
         return v.has_value();
     }
     const auto v = r.Real(w[3], -FLT_MAX, FLT_MAX, "set float", "a number");
-    if (v) engine::PlayerPrefs::SetFloat(w[2], static_cast<float>(*v));
+    if (v) engine::SavedState::SetFloat(w[2], static_cast<float>(*v));
     return v.has_value();
 }
 

@@ -92,17 +92,17 @@ bool ExpectSaved(ScenarioRunner& r, const ScriptWords& w) {
     if (kind == "int") {
         const auto v = r.Whole(w[3], INT_MIN, INT_MAX, "expect int", "a whole number");
         if (!v) return false;
-        const int have = engine::PlayerPrefs::GetInt(w[2]);
+        const int have = engine::SavedState::GetInt(w[2]);
         return r.Check(have == *v, "saved " + w[2] + " is " + std::to_string(have) + ", expected " + w[3]);
     }
     if (kind == "float") {
         const auto v = r.Real(w[3], -FLT_MAX, FLT_MAX, "expect float", "a number");
         if (!v) return false;
-        const float have = engine::PlayerPrefs::GetFloat(w[2]);
+        const float have = engine::SavedState::GetFloat(w[2]);
         return r.Check(std::abs(have - *v) <= 1e-4,
                        "saved " + w[2] + " is " + engine::Format::General(have) + ", expected " + w[3]);
     }
-    const std::string have = engine::PlayerPrefs::GetString(w[2]);
+    const std::string have = engine::SavedState::GetString(w[2]);
     return r.Check(have == w[3], "saved " + w[2] + " is \"" + have + "\", expected \"" + w[3] + "\"");
 }
 

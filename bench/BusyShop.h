@@ -23,7 +23,7 @@ class BusyShop {
 public:
     BusyShop() {
         engine::Log::SetConsoleEnabled(false);
-        engine::PlayerPrefs::SetStore(store_.get());
+        engine::SavedState::SetStore(store_.get());
         rt_ = std::make_unique<engine::Runtime>();
         scenes::RegisterAll(*rt_);
         rt_->LoadSceneNow("Gameplay");
@@ -33,7 +33,7 @@ public:
     }
     ~BusyShop() {
         rt_.reset();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::SavedState::SetStore(nullptr);
     }
     BusyShop(const BusyShop&) = delete;
     BusyShop& operator=(const BusyShop&) = delete;

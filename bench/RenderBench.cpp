@@ -107,7 +107,7 @@ void BM_RenderShop(benchmark::State& state) {
         return;
     }
     auto store = engine::KeyValueStore::InMemory();
-    engine::PlayerPrefs::SetStore(store.get());
+    engine::SavedState::SetStore(store.get());
     engine::Runtime rt;
     scenes::RegisterAll(rt);
     rt.LoadSceneNow(scenes::kGameplayScene);
@@ -137,7 +137,7 @@ void BM_RenderShop(benchmark::State& state) {
     ReportFrames(state, fe, ms);
     state.counters["customers_out"] = static_cast<double>(gm.customers.size());
     fe.Close();
-    engine::PlayerPrefs::SetStore(nullptr);
+    engine::SavedState::SetStore(nullptr);
 }
 BENCHMARK(BM_RenderShop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,7 @@
 namespace Prefs {
 namespace {
 
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 // Every program that moves money links this file, so the key rules are in force
 // before the first store is read, whoever opens it.
@@ -28,13 +28,13 @@ bool Movable(std::string_view key, float amount, const char* verb) {
 }  // namespace
 
 void Pref::InisializePrefFloat(std::string_view key, float value) {
-    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetFloat(key, Cents(value));
+    if (!SavedState::HasKey(key)) SavedState::SetFloat(key, Cents(value));
 }
 
-float Pref::GetPrefsFloat(std::string_view key) { return PlayerPrefs::GetFloat(key); }
+float Pref::GetPrefsFloat(std::string_view key) { return SavedState::GetFloat(key); }
 
 void Pref::Add(std::string_view key, double amount) {
-    PlayerPrefs::SetFloat(key, Cents(static_cast<double>(GetPrefsFloat(key)) + amount));
+    SavedState::SetFloat(key, Cents(static_cast<double>(GetPrefsFloat(key)) + amount));
 }
 
 void Pref::DecreaseFloatPref(std::string_view key, float amount) {
@@ -47,8 +47,8 @@ void Pref::IncreaseFloatPref(std::string_view key, float amount) {
 
 void Pref::SeedFirstLaunch() {
     InisializePrefFloat(PREF_MONEY_COUNT, kFirstLaunchMoney);
-    if (!PlayerPrefs::HasKey(TOTAL_ENERGY)) PlayerPrefs::SetInt(TOTAL_ENERGY, kFirstLaunchEnergy);
-    PlayerPrefs::Save();
+    if (!SavedState::HasKey(TOTAL_ENERGY)) SavedState::SetInt(TOTAL_ENERGY, kFirstLaunchEnergy);
+    SavedState::Save();
 }
 
 }  // namespace Prefs

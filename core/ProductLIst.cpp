@@ -69,9 +69,9 @@ void ProductLIst::SaveProProductPickedPrice(std::string_view name, float value) 
 }
 
 float ProductLIst::LoadProductFloatValue(std::string_view name, std::string_view suffix, float defaultValue) {
-    return engine::PlayerPrefs::GetFloat(Key(name, suffix), defaultValue);
+    return engine::SavedState::GetFloat(Key(name, suffix), defaultValue);
 }
 
 void ProductLIst::SaveProductFloatValue(std::string_view name, std::string_view suffix, float value) {
-    engine::PlayerPrefs::SetFloat(Key(name, suffix), value);
+    engine::SavedState::SetFloat(Key(name, suffix), value);
 }

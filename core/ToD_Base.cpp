@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 
 using engine::Debug;
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 void ToD_Base::Start() {
     constexpr float kHour = 1.f / 24.f;
@@ -18,7 +18,7 @@ void ToD_Base::Start() {
     _fStartingDay = static_cast<float>(_iDayStart) * kHour;
     _fStartingSunset = static_cast<float>(_iSunsetStart) * kHour;
     _fStartingNight = static_cast<float>(_iNightStart) * kHour;
-    _iAmountOfDaysPlayed = PlayerPrefs::GetInt(kDaysPlayedKey, 1);
+    _iAmountOfDaysPlayed = SavedState::GetInt(kDaysPlayedKey, 1);
     if (_iAmountOfDaysPlayed < 1) {
         // A count below the first day cannot come from play; start again from day 1.
         Debug::LogWarning("Saved DaysPlayed " + std::to_string(_iAmountOfDaysPlayed) + " is below 1; using 1");
@@ -68,8 +68,8 @@ void ToD_Base::ResetToStartOfDay() {
 }
 
 void ToD_Base::SaveDaysPlayed() {
-    PlayerPrefs::SetInt(kDaysPlayedKey, _iAmountOfDaysPlayed);
-    PlayerPrefs::Save();
+    SavedState::SetInt(kDaysPlayedKey, _iAmountOfDaysPlayed);
+    SavedState::Save();
 }
 
 void ToD_Base::OnApplicationQuit() { SaveDaysPlayed(); }

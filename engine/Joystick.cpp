@@ -13,7 +13,7 @@ void Joystick::Awake() {
 }
 
 void Joystick::Start() {
-    if (PlayerPrefs::GetInt(kFirstMoveKey, 0) == 1) {
+    if (SavedState::GetInt(kFirstMoveKey, 0) == 1) {
         hintOff_ = true;
         firstMoveArmed = false;
     }
@@ -72,8 +72,8 @@ void Joystick::Update() {
 
     if (a != glm::vec2(0) && hintArmed() && !hintPending_) {
         hintPending_ = true;
-        PlayerPrefs::SetInt(kFirstMoveKey, 1);
-        PlayerPrefs::Save();
+        SavedState::SetInt(kFirstMoveKey, 1);
+        SavedState::Save();
         Invoke("FireFirstMoveHint", firstMoveDelay);
     }
 }

@@ -520,9 +520,9 @@ bool KeyValueStore::Flush() {
 
 // ---------------------------------------------------------------------------------------
 
-void PlayerPrefs::SetStore(KeyValueStore* store) { g_current = store; }
+void SavedState::SetStore(KeyValueStore* store) { g_current = store; }
 
-KeyValueStore& PlayerPrefs::Current() { return g_current ? *g_current : BuiltInStore(); }
+KeyValueStore& SavedState::Current() { return g_current ? *g_current : BuiltInStore(); }
 
 fs::path DefaultDataDir() {
     // A relative XDG_DATA_HOME is invalid and must be ignored.

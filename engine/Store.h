@@ -1,6 +1,6 @@
 // The saved state: a map from string keys to a 32-bit integer, a 32-bit float or a
 // string that survives restarts. KeyValueStore keeps every value in memory and writes
-// the changed ones to one SQLite file when flushed; PlayerPrefs is the static front
+// the changed ones to one SQLite file when flushed; SavedState is the static front
 // door the game calls. Main thread only.
 #pragma once
 
@@ -122,7 +122,7 @@ private:
 // Static access to the current store. Until a store is installed, and after
 // SetStore(nullptr), a built-in in-memory store answers, so code without a save file
 // still works. The caller owns an installed store; destroying it uninstalls it.
-struct PlayerPrefs {
+struct SavedState {
     static void SetStore(KeyValueStore* store);
     static KeyValueStore& Current();
 

@@ -17,7 +17,7 @@ void CameraLook::Start() {
         engine::Debug::LogError("Can't find any main camera in scene!\n(Set your camera tag as MainCamera)");
     }
     OnChangeSettings();
-    if (engine::PlayerPrefs::GetInt("FirstTouch") == 1) isfirstRotateTutorial = false;
+    if (engine::SavedState::GetInt("FirstTouch") == 1) isfirstRotateTutorial = false;
 }
 
 void CameraLook::OnChangeSettings() {
@@ -67,8 +67,8 @@ void CameraLook::Update() {
         if (ended) std::erase(m_AvailableTouchesId, id);
     }
     if (isfirstRotateTutorial) {
-        engine::PlayerPrefs::SetInt("FirstTouch", 1);
-        engine::PlayerPrefs::Save();
+        engine::SavedState::SetInt("FirstTouch", 1);
+        engine::SavedState::Save();
         Invoke("NewMethod", 2.f);
     }
 }

@@ -124,7 +124,7 @@ void InteractableObjects::BoardInteract() {
     if (!gm) return;
     if (gm->storeState == enums::StoreState::closed) OpenTheStore();
     else CloseTheStore();
-    if (engine::PlayerPrefs::GetInt("OpenFirstTime") == 0) PlayerInteract::OnOpenShop();
+    if (engine::SavedState::GetInt("OpenFirstTime") == 0) PlayerInteract::OnOpenShop();
 }
 
 void InteractableObjects::OpenTheStore() {
@@ -267,20 +267,20 @@ void InteractableObjects::SaveProducts() {
     const auto& held = type == enums::Type::box ? productPlacedBox : productPlacedShelf;
     GameObject* first = held.empty() ? nullptr : held.front().get();
     if (first) {
-        engine::PlayerPrefs::SetString(ProductKey(id), first->name);
-        engine::PlayerPrefs::SetInt(CountKey(id), static_cast<int>(held.size()));
-    } else if (type == enums::Type::Shelf && engine::PlayerPrefs::HasKey(CountKey(id))) {
+        engine::SavedState::SetString(ProductKey(id), first->name);
+        engine::SavedState::SetInt(CountKey(id), static_cast<int>(held.size()));
+    } else if (type == enums::Type::Shelf && engine::SavedState::HasKey(CountKey(id))) {
         // An emptied section saves its count as 0, so what customers took does not
         // come back on the next start.
-        engine::PlayerPrefs::SetInt(CountKey(id), 0);
+        engine::SavedState::SetInt(CountKey(id), 0);
     }
 }
 
 std::string InteractableObjects::LoaldProductName() {
-    return engine::PlayerPrefs::GetString(ProductKey(gameObject().GetInstanceID()));
+    return engine::SavedState::GetString(ProductKey(gameObject().GetInstanceID()));
 }
 
-int InteractableObjects::LoaldProductCount() { return engine::PlayerPrefs::GetInt(CountKey(gameObject().GetInstanceID())); }
+int InteractableObjects::LoaldProductCount() { return engine::SavedState::GetInt(CountKey(gameObject().GetInstanceID())); }
 
 void InteractableObjects::LoadAndGenerateProduct() {
     engine::Runtime& rt = gameObject().runtime();

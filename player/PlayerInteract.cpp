@@ -55,7 +55,7 @@ void PlayerInteract::Awake() {
 
 void PlayerInteract::Start() {
     if (!instance) instance = this;
-    firstElements = engine::PlayerPrefs::GetInt("First_Elements");
+    firstElements = engine::SavedState::GetInt("First_Elements");
     if (!cam) cam = engine::Camera::main();
 }
 
@@ -96,7 +96,7 @@ void PlayerInteract::Target() {
         io->Interact();
         if (io->type == enums::Type::Shelf && !io->productPlacedShelf.empty() && io->productPlacedShelf.front()) {
             if (ui) ui->productName = io->productPlacedShelf.front()->name;
-            if (engine::PlayerPrefs::GetInt("SetPriceBtnShow") == 1 && ui) ui->ShowPetPriceButton();
+            if (engine::SavedState::GetInt("SetPriceBtnShow") == 1 && ui) ui->ShowPetPriceButton();
         } else if (ui) {
             ui->HidePetPriceButton();
         }

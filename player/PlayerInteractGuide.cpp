@@ -10,7 +10,7 @@
 #include "player/ShelfManager.h"
 #include "progression/UIManager.h"
 
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 namespace {
 constexpr float kStepDelay = 2.f;
@@ -58,14 +58,14 @@ void PlayerInteract::PlayClip(std::size_t index, bool evenWithoutEnoughClips) {
 void PlayerInteract::GuideBoxPickedUp() {
     if (firstElements != 0) return;
     Show(boxArrow, false);
-    PlayerPrefs::SetInt("PlacedBoxFirst", 1);
-    if (PlayerPrefs::GetInt("First_Go") == 0) {
+    SavedState::SetInt("PlacedBoxFirst", 1);
+    if (SavedState::GetInt("First_Go") == 0) {
         Prompt("Now go and place your products on Shelf");
         Show(arrowShelf, true);
         PlayClip(0, true);
-        PlayerPrefs::SetInt("First_Elements", 1);
+        SavedState::SetInt("First_Elements", 1);
     }
-    PlayerPrefs::SetInt("First_Go", 1);
+    SavedState::SetInt("First_Go", 1);
 }
 
 // Step 2: the emptied tutorial box is held in front of a shelf.
@@ -127,8 +127,8 @@ void PlayerInteract::GuideBin() {
     Show(arrowBin, false);
     Prompt("");
     Show(tick, true);
-    PlayerPrefs::SetInt("SetPriceBtnShow", 1);
-    PlayerPrefs::Save();
+    SavedState::SetInt("SetPriceBtnShow", 1);
+    SavedState::Save();
     Invoke("BinStepLater", kStepDelay);
 }
 
@@ -184,7 +184,7 @@ void PlayerInteract::GuideOpenShop() {
 
 void PlayerInteract::OpenShopStepLater() {
     FacePoint(cashCounterLocation.get());
-    PlayerPrefs::SetInt("OpenFirstTime", 1);
+    SavedState::SetInt("OpenFirstTime", 1);
     Show(tick, false);
     Show(arrowCashCounter, true);
     Prompt("Tap cash Counter to Serve the Customers");

@@ -7,7 +7,7 @@
 void PriceTagTap::OnMouseDown() {
     UIManager* ui = UIManager::instance;
     if (!ui || !section || section->productPlacedShelf.empty() || !section->productPlacedShelf.front()) return;
-    if (engine::PlayerPrefs::GetInt("SetPriceBtnShow") != 1) return;
+    if (engine::SavedState::GetInt("SetPriceBtnShow") != 1) return;
     ui->productName = section->productPlacedShelf.front()->name;
     ui->ShowPricePanel();
 }

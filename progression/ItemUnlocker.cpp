@@ -9,7 +9,7 @@
 #include "progression/Toast.h"
 
 using engine::Debug;
-using engine::PlayerPrefs;
+using engine::SavedState;
 using Prefs::Pref;
 
 ItemUnlocker* ItemUnlocker::instance = nullptr;
@@ -23,18 +23,18 @@ void ItemUnlocker::OnDestroy() {
 }
 
 int ItemUnlocker::ReadShopLevel() {
-    const int level = PlayerPrefs::GetInt(ShopLevelManager::kShopLevelKey, 1);
+    const int level = SavedState::GetInt(ShopLevelManager::kShopLevelKey, 1);
     // The level manager logs and repairs an odd saved level; here it only must not unlock.
     return level < 1 ? 1 : level;
 }
 
 bool ItemUnlocker::IsOwned(const License& license) const {
-    return PlayerPrefs::GetInt(LicensePurchasedKey(license.unlockStartIndex)) == 1;
+    return SavedState::GetInt(LicensePurchasedKey(license.unlockStartIndex)) == 1;
 }
 
 void ItemUnlocker::Start() {
     instance = this;
-    playerCurrency = PlayerPrefs::GetInt(kPlayerCurrencyKey, 10000);
+    playerCurrency = SavedState::GetInt(kPlayerCurrencyKey, 10000);
     shopLevel = ReadShopLevel();
     for (std::size_t i = 0; i < licenses.size(); ++i) {
         License& license = licenses[i];
@@ -47,7 +47,7 @@ void ItemUnlocker::Start() {
         if (license.licenseButton) license.licenseButton->AddListener([this, i] { PurchaseLicense(i); });
     }
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (PlayerPrefs::GetInt(ItemUnlockedKey(static_cast<int>(i))) == 1 && items[i]) items[i]->SetActive(true);
+        if (SavedState::GetInt(ItemUnlockedKey(static_cast<int>(i))) == 1 && items[i]) items[i]->SetActive(true);
     UpdateUI();
 }
 
@@ -81,10 +81,10 @@ void ItemUnlocker::PurchaseLicense(License& license) {
     Pref::DecreaseFloatPref(Pref::PREF_MONEY_COUNT, static_cast<float>(license.cost));
     if (GameManager::instance) GameManager::instance->AddToTotalSpent(static_cast<float>(license.cost));
     RevealRun(license, true);
-    PlayerPrefs::SetInt(LicensePurchasedKey(license.unlockStartIndex), 1);
+    SavedState::SetInt(LicensePurchasedKey(license.unlockStartIndex), 1);
     ShowOwned(license);
-    PlayerPrefs::SetInt(kPlayerCurrencyKey, static_cast<int>(money - static_cast<float>(license.cost)));
-    PlayerPrefs::Save();
+    SavedState::SetInt(kPlayerCurrencyKey, static_cast<int>(money - static_cast<float>(license.cost)));
+    SavedState::Save();
     UpdateUI();
 }
 
@@ -98,6 +98,6 @@ void ItemUnlocker::RevealRun(const License& license, bool save) {
     const long long end = static_cast<long long>(license.unlockStartIndex) + license.unlockCount;
     for (long long j = license.unlockStartIndex; j >= 0 && j < end && j < static_cast<long long>(items.size()); ++j) {
         if (items[static_cast<std::size_t>(j)]) items[static_cast<std::size_t>(j)]->SetActive(true);
-        if (save) PlayerPrefs::SetInt(ItemUnlockedKey(static_cast<int>(j)), 1);
+        if (save) SavedState::SetInt(ItemUnlockedKey(static_cast<int>(j)), 1);
     }
 }

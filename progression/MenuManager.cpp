@@ -11,7 +11,7 @@
 #include "progression/UIManager.h"
 #include "services/AdController.h"
 
-using engine::PlayerPrefs;
+using engine::SavedState;
 using Prefs::Pref;
 
 MenuManager* MenuManager::instance = nullptr;
@@ -37,7 +37,7 @@ void MenuManager::Awake() {
     instance = this;
     engine::DontDestroyOnLoad(&gameObject());
     RegisterInvoke("HideNotice", &MenuManager::HideNotice);
-    totalEnergy = PlayerPrefs::GetInt(TotalEnergyKey, totalEnergy);
+    totalEnergy = SavedState::GetInt(TotalEnergyKey, totalEnergy);
     if (totalEnergy < 0) {
         engine::Debug::LogWarning("Saved TotalEnergy is " + std::to_string(totalEnergy) + "; starting from 0");
         totalEnergy = 0;
@@ -123,8 +123,8 @@ void MenuManager::UpdateEnergyText() {
 }
 
 void MenuManager::SaveEnergy() {
-    PlayerPrefs::SetInt(TotalEnergyKey, totalEnergy);
-    PlayerPrefs::Save();
+    SavedState::SetInt(TotalEnergyKey, totalEnergy);
+    SavedState::Save();
     UpdateEnergyText();
 }
 

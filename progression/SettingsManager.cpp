@@ -10,7 +10,7 @@
 
 using engine::AudioMixer;
 using engine::AudioMixerGroup;
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 namespace {
 
@@ -21,7 +21,7 @@ bool IsMobile() {
 
 // A saved volume, checked: another type, NaN or out of range falls back to the default.
 float SavedVolume(const std::string& key) {
-    const float v = PlayerPrefs::GetFloat(key, SettingsManager::kDefaultVolume);
+    const float v = SavedState::GetFloat(key, SettingsManager::kDefaultVolume);
     if (std::isfinite(v) && v >= 0.f && v <= 1.f) return v;
     engine::Debug::LogWarning("Saved " + key + " is not a volume between 0 and 1; using 0.5");
     return SettingsManager::kDefaultVolume;
@@ -33,7 +33,7 @@ void BindVolume(engine::Slider& slider, const std::string& key, F apply) {
     slider.SetValueWithoutNotify(SavedVolume(key));
     slider.onValueChanged.push_back([key, apply](float v) {
         apply(v);
-        PlayerPrefs::SetFloat(key, v);
+        SavedState::SetFloat(key, v);
     });
 }
 

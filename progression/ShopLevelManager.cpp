@@ -9,7 +9,7 @@
 #include "progression/ItemUnlocker.h"
 
 using engine::Debug;
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 ShopLevelManager* ShopLevelManager::instance = nullptr;
 
@@ -29,8 +29,8 @@ int ShopLevelManager::PerLevel() const {
 }
 
 void ShopLevelManager::LoadProgress() {
-    shopLevel = PlayerPrefs::GetInt(kShopLevelKey, 1);
-    customersServed = PlayerPrefs::GetInt(kCustomersServedKey, 0);
+    shopLevel = SavedState::GetInt(kShopLevelKey, 1);
+    customersServed = SavedState::GetInt(kCustomersServedKey, 0);
     if (shopLevel < 1) {
         Debug::LogWarning("Saved ShopLevel " + std::to_string(shopLevel) + " is below 1; using 1");
         shopLevel = 1;
@@ -81,7 +81,7 @@ void ShopLevelManager::LevelUpShop() {
 }
 
 void ShopLevelManager::SaveProgress() {
-    PlayerPrefs::SetInt(kShopLevelKey, shopLevel);
-    PlayerPrefs::SetInt(kCustomersServedKey, customersServed);
-    PlayerPrefs::Save();
+    SavedState::SetInt(kShopLevelKey, shopLevel);
+    SavedState::SetInt(kCustomersServedKey, customersServed);
+    SavedState::Save();
 }

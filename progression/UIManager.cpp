@@ -17,7 +17,7 @@
 #include "progression/Toast.h"
 #include "services/AdController.h"
 
-using engine::PlayerPrefs;
+using engine::SavedState;
 using Prefs::Pref;
 
 UIManager* UIManager::instance = nullptr;
@@ -42,7 +42,7 @@ void SendEvent(const std::string& text) {
 
 void UIManager::Awake() {
     instance = this;
-    if (PlayerPrefs::GetInt("First_Elements") == 1) {
+    if (SavedState::GetInt("First_Elements") == 1) {
         SetAllShown(Arrows, false);
         SetAllShown(tutorialHands, false);
         SetShown(LeaveGesture, false);
@@ -52,21 +52,21 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    if (PlayerPrefs::GetInt("StartNewGameWelcome") == 1) {
+    if (SavedState::GetInt("StartNewGameWelcome") == 1) {
         SetShown(WelcomeToBusiness, false);
         SetAllShown(Arrows, false);
         SetShown(_joyStick, true);
         SetShown(LeaveGesture, false);
     }
-    if (PlayerPrefs::GetInt("ShopBtnPref") == 1) SetShown(ShopBtn, true);
-    SetShown(arrowEndDay, PlayerPrefs::GetInt("NavEndDay") == 0);
-    if (PlayerPrefs::GetInt("PlacedBoxFirst") == 0) {
+    if (SavedState::GetInt("ShopBtnPref") == 1) SetShown(ShopBtn, true);
+    SetShown(arrowEndDay, SavedState::GetInt("NavEndDay") == 0);
+    if (SavedState::GetInt("PlacedBoxFirst") == 0) {
         SetShown(boxObj, true);
     } else {
         SetShown(boxObj, false);
         SetShown(arowBox, false);
     }
-    totalEnergy = PlayerPrefs::GetInt(Pref::TOTAL_ENERGY, 0);
+    totalEnergy = SavedState::GetInt(Pref::TOTAL_ENERGY, 0);
     if (totalEnergy < 0) {
         engine::Debug::LogWarning("Saved " + Pref::TOTAL_ENERGY + " " + std::to_string(totalEnergy) + " is negative; using 0");
         totalEnergy = 0;
@@ -299,7 +299,7 @@ void UIManager::ConfirmPriceAndDeductEnergy() {
         HidePricePanel();
         if (GameManager::instance) GameManager::instance->UpdatePrice.Invoke();
     }
-    if (PlayerPrefs::GetInt("FirstTime") == 0) PlayerInteract::OnSetPrice();
+    if (SavedState::GetInt("FirstTime") == 0) PlayerInteract::OnSetPrice();
 }
 
 void UIManager::ConfermEnterPrice() {
@@ -324,8 +324,8 @@ void UIManager::HidePricePanel() {
 void UIManager::UpdateTotalEnergyDisplay() { UpdateTextValue(textTotalEnergy.get(), std::to_string(totalEnergy)); }
 
 void UIManager::SaveEnergy() {
-    PlayerPrefs::SetInt(Pref::TOTAL_ENERGY, totalEnergy);
-    PlayerPrefs::Save();
+    SavedState::SetInt(Pref::TOTAL_ENERGY, totalEnergy);
+    SavedState::Save();
 }
 
 bool UIManager::RewardedAdsAvailable() { return AdController::instance && AdController::instance->RewardedAdReady(); }
@@ -381,23 +381,23 @@ void UIManager::KeepPlayingBtnAds() {
 // ---------------------------------------------------------------- guide
 
 void UIManager::DontShowWelcomeElements() {
-    PlayerPrefs::SetInt("First_Elements", 1);
+    SavedState::SetInt("First_Elements", 1);
     SetAllShown(Arrows, false);
     SetShown(objectiveBox, false);
 }
 
 void UIManager::AfterBoxPickSetPref() {
-    if (PlayerPrefs::GetInt("First_Elements") != 1) return;
+    if (SavedState::GetInt("First_Elements") != 1) return;
     SetAllShown(Arrows, false);
     SetAllShown(tutorialHands, false);
 }
 
-void UIManager::SetPrefsForShopBtn() { PlayerPrefs::SetInt("ShopBtnPref", 1); }
-void UIManager::EndDayPrefs() { PlayerPrefs::SetInt("NavEndDay", 1); }
-void UIManager::DontShowWelcomePanel() { PlayerPrefs::SetInt("StartNewGameWelcome", 1); }
+void UIManager::SetPrefsForShopBtn() { SavedState::SetInt("ShopBtnPref", 1); }
+void UIManager::EndDayPrefs() { SavedState::SetInt("NavEndDay", 1); }
+void UIManager::DontShowWelcomePanel() { SavedState::SetInt("StartNewGameWelcome", 1); }
 
 void UIManager::ObjectiveLetStock() {
-    if (PlayerPrefs::GetInt("First_Elements") != 0) return;
+    if (SavedState::GetInt("First_Elements") != 0) return;
     SetShown(objectiveBox, true);
     UpdateTextValue(objectiveText.get(), std::string("Let's Stock these items as well"));
     if (Arrows.size() > 7) SetShown(Arrows[7], true);

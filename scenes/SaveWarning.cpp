@@ -9,7 +9,7 @@
 namespace scenes {
 
 void SaveWarningLine::Update() {
-    const engine::KeyValueStore& store = engine::PlayerPrefs::Current();
+    const engine::KeyValueStore& store = engine::SavedState::Current();
     const engine::StoreStatus status = store.Status();
     const bool lost = status == engine::StoreStatus::ReadOnly || status == engine::StoreStatus::Unavailable;
     if (line && lost) line->text = "Progress will not be saved: " + store.StatusReason();

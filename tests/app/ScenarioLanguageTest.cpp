@@ -99,8 +99,8 @@ TEST_F(ScriptTest, BadNumbersAndBadLinesAreRefusedWithTheirReason) {
         EXPECT_EQ(failures[0], std::string("s:1: ") + c.error);
     }
     EXPECT_EQ(rt->time().frameCount, frame) << "no bad line played a frame";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("K", -7), -7);
-    EXPECT_EQ(engine::PlayerPrefs::GetFloat("K", -7.f), -7.f);
+    EXPECT_EQ(engine::SavedState::GetInt("K", -7), -7);
+    EXPECT_EQ(engine::SavedState::GetFloat("K", -7.f), -7.f);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_EQ(State()["energy"], energy);
     EXPECT_EQ(State()["shelves"][0]["sections"][0]["count"], 0);

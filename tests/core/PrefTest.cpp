@@ -26,13 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
-using engine::PlayerPrefs;
+using engine::SavedState;
 using Prefs::Pref;
 
 class PrefTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerPrefs::SetStore(store.get()); }
-    void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+    void SetUp() override { SavedState::SetStore(store.get()); }
+    void TearDown() override { SavedState::SetStore(nullptr); }
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory();
     const std::string& money = Pref::PREF_MONEY_COUNT;
@@ -47,8 +47,8 @@ TEST_F(PrefTest, SeedingFillsOnlyAMissingWallet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         store = KeyValueStore::InMemory();
-        PlayerPrefs::SetStore(store.get());
-        if (c.stored) PlayerPrefs::SetFloat(money, *c.stored);
+        SavedState::SetStore(store.get());
+        if (c.stored) SavedState::SetFloat(money, *c.stored);
         Pref::InisializePrefFloat(money, 40.f);
         EXPECT_EQ(Pref::GetPrefsFloat(money), c.expected);
     }
@@ -70,13 +70,13 @@ TEST_F(PrefTest, MovesMoneyFromWhateverIsStoredWithoutRefusing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store = KeyValueStore::InMemory();
-        PlayerPrefs::SetStore(store.get());
-        if (c.stored) PlayerPrefs::SetFloat(money, *c.stored);
+        SavedState::SetStore(store.get());
+        if (c.stored) SavedState::SetFloat(money, *c.stored);
         if (c.increase)
             Pref::IncreaseFloatPref(money, c.amount);
         else
             Pref::DecreaseFloatPref(money, c.amount);
-        EXPECT_TRUE(PlayerPrefs::HasKey(money));
+        EXPECT_TRUE(SavedState::HasKey(money));
         EXPECT_EQ(Pref::GetPrefsFloat(money), c.expected);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(PrefTest, EveryChangeOfTheWalletLandsOnAWholeCent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerPrefs::SetFloat(money, c.start);
+        SavedState::SetFloat(money, c.start);
         for (float change : c.changes)
             change < 0 ? Pref::DecreaseFloatPref(money, -change) : Pref::IncreaseFloatPref(money, change);
         EXPECT_EQ(Pref::GetPrefsFloat(money), c.expected);
@@ -122,12 +122,12 @@ TEST_F(PrefTest, AFirstLaunchSeedsMoneyAndEnergyOnlyWhereNothingIsSaved) {
     };
     for (const auto& c : cases) {
         store = KeyValueStore::InMemory();
-        PlayerPrefs::SetStore(store.get());
-        if (c.money) PlayerPrefs::SetFloat(money, *c.money);
-        if (c.energy) PlayerPrefs::SetInt(Pref::TOTAL_ENERGY, *c.energy);
+        SavedState::SetStore(store.get());
+        if (c.money) SavedState::SetFloat(money, *c.money);
+        if (c.energy) SavedState::SetInt(Pref::TOTAL_ENERGY, *c.energy);
         Pref::SeedFirstLaunch();
         EXPECT_EQ(Pref::GetPrefsFloat(money), c.expectedMoney);
-        EXPECT_EQ(PlayerPrefs::GetInt(Pref::TOTAL_ENERGY), c.expectedEnergy);
+        EXPECT_EQ(SavedState::GetInt(Pref::TOTAL_ENERGY), c.expectedEnergy);
         EXPECT_EQ(store->PendingCount(), 0u) << "a first launch is saved at once";
     }
 }
@@ -140,19 +140,19 @@ TEST(PrefFileTest, SeededWalletSurvivesARestartAndIsNotFlushedByPref) {
     const std::string& money = Pref::PREF_MONEY_COUNT;
     {
         auto first_run = KeyValueStore::Open(file);
-        PlayerPrefs::SetStore(first_run.get());
+        SavedState::SetStore(first_run.get());
         Pref::InisializePrefFloat(money, 40.f);
         Pref::DecreaseFloatPref(money, 12.5f);
         EXPECT_EQ(first_run->PendingCount(), 1u);  // durable only with the next save
-        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(SavedState::Save());
     }
     {
         auto second_run = KeyValueStore::Open(file);
-        PlayerPrefs::SetStore(second_run.get());
+        SavedState::SetStore(second_run.get());
         Pref::InisializePrefFloat(money, 40.f);
         EXPECT_EQ(Pref::GetPrefsFloat(money), 27.5f);
     }
-    PlayerPrefs::SetStore(nullptr);
+    SavedState::SetStore(nullptr);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
@@ -184,11 +184,11 @@ protected:
         }
         SavedKeys::InstallRules();
         store = KeyValueStore::Open(file);
-        PlayerPrefs::SetStore(store.get());
+        SavedState::SetStore(store.get());
     }
     void TearDown() override {
         SavedKeys::InstallRules();
-        PlayerPrefs::SetStore(nullptr);
+        SavedState::SetStore(nullptr);
         store.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -230,9 +230,9 @@ TEST_F(BadSaveTest, BadSavedValuesReadAsTheDefaultWithTheOriginalInTheLog) {
         Plant({{c.key, c.saved}});
         log.Clear();
         const auto read = [&]() -> Value {
-            if (const auto* i = std::get_if<std::int32_t>(&c.def)) return PlayerPrefs::GetInt(c.key, *i);
-            if (const auto* f = std::get_if<float>(&c.def)) return PlayerPrefs::GetFloat(c.key, *f);
-            return PlayerPrefs::GetString(c.key, std::get<std::string>(c.def));
+            if (const auto* i = std::get_if<std::int32_t>(&c.def)) return SavedState::GetInt(c.key, *i);
+            if (const auto* f = std::get_if<float>(&c.def)) return SavedState::GetFloat(c.key, *f);
+            return SavedState::GetString(c.key, std::get<std::string>(c.def));
         };
         const Value first = read();
         const Value second = read();  // a reader polling every frame is warned once
@@ -245,7 +245,7 @@ TEST_F(BadSaveTest, BadSavedValuesReadAsTheDefaultWithTheOriginalInTheLog) {
                                                                 "\" " + c.warning + " until it is written again"))
             << (log.Lines().empty() ? "" : log.Lines().front().text);
         store.reset();
-        PlayerPrefs::SetStore(nullptr);
+        SavedState::SetStore(nullptr);
         engine::KeyValueStore::SetKeyRules(nullptr);
         auto raw = KeyValueStore::Open(file);  // the original was not replaced
         EXPECT_TRUE(raw->HasKey(c.key));
@@ -272,17 +272,17 @@ TEST_F(BadSaveTest, ANaNWalletReadsZeroAndEarningsStartFromThere) {
 // wrong kind never replaces a good one, and the wallet moves only by real amounts.
 TEST_F(PrefTest, WritesPastTheRangeAreHeldAndBadOnesRefused) {
     engine::LogCapture log;
-    PlayerPrefs::SetInt("CustomersServed", SavedKeys::kCounterMax);
-    PlayerPrefs::SetInt("CustomersServed", PlayerPrefs::GetInt("CustomersServed") + 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("CustomersServed"), SavedKeys::kCounterMax);
+    SavedState::SetInt("CustomersServed", SavedKeys::kCounterMax);
+    SavedState::SetInt("CustomersServed", SavedState::GetInt("CustomersServed") + 1);
+    EXPECT_EQ(SavedState::GetInt("CustomersServed"), SavedKeys::kCounterMax);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "Store: 1000000001 under \"CustomersServed\" is past 0..1000000000; saved 1000000000"));
-    PlayerPrefs::SetInt("DaysPlayed", kIntMax);
-    EXPECT_EQ(PlayerPrefs::GetInt("DaysPlayed"), SavedKeys::kCounterMax);
+    SavedState::SetInt("DaysPlayed", kIntMax);
+    EXPECT_EQ(SavedState::GetInt("DaysPlayed"), SavedKeys::kCounterMax);
 
-    PlayerPrefs::SetFloat(money, 12.5f);
-    PlayerPrefs::SetFloat(money, kNaN);
-    PlayerPrefs::SetInt(money, 3);
+    SavedState::SetFloat(money, 12.5f);
+    SavedState::SetFloat(money, kNaN);
+    SavedState::SetInt(money, 3);
     Pref::IncreaseFloatPref(money, kNaN);
     Pref::DecreaseFloatPref(money, -kInf);
     EXPECT_EQ(Pref::GetPrefsFloat(money), 12.5f);
@@ -296,8 +296,8 @@ TEST_F(PrefTest, WritesPastTheRangeAreHeldAndBadOnesRefused) {
     Pref::IncreaseFloatPref(money, 3.4e38f);
     EXPECT_EQ(Pref::GetPrefsFloat(money), SavedKeys::kMoneyMax);
     // Keys the game does not save keep the store's plain behaviour.
-    PlayerPrefs::SetFloat("ScratchKey", kNaN);
-    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("ScratchKey")));
+    SavedState::SetFloat("ScratchKey", kNaN);
+    EXPECT_TRUE(std::isnan(SavedState::GetFloat("ScratchKey")));
 }
 
 TEST(SavedKeysTest, PatternsFindTheirKeysAndNothingElse) {

@@ -147,7 +147,7 @@ protected:
         file = std::filesystem::temp_directory_path() /
                ("joystick-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".sqlite");
         store = KeyValueStore::Open(file);
-        PlayerPrefs::SetStore(store.get());
+        SavedState::SetStore(store.get());
         hud = rt.CreateObject("Joystick");
         stick = hud->AddComponent<Joystick>();
         stick->area = {0, 0, 400, 400};
@@ -155,7 +155,7 @@ protected:
         stick->onFirstMove = [this] { ++hooks; };
     }
     ~JoystickTest() override {
-        PlayerPrefs::SetStore(nullptr);
+        SavedState::SetStore(nullptr);
         store.reset();
         std::error_code ec;
         for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + ext, ec);
@@ -226,10 +226,10 @@ TEST_F(JoystickTest, TheFirstMoveHintSavesTheKeyAndFiresItsHookTwoSecondsLaterOn
     EXPECT_TRUE(stick->hintArmed());
     rt.input().TouchBegin(1, {200, 200});
     rt.Step();
-    EXPECT_EQ(PlayerPrefs::GetInt("FirstMove"), 0);  // touching is not yet dragging
+    EXPECT_EQ(SavedState::GetInt("FirstMove"), 0);  // touching is not yet dragging
     rt.input().TouchMove(1, {230, 200});
     rt.Step();
-    EXPECT_EQ(PlayerPrefs::GetInt("FirstMove"), 1);
+    EXPECT_EQ(SavedState::GetInt("FirstMove"), 1);
     EXPECT_EQ(store->PendingCount(), 0u);  // flushed to the file at once
     rt.RunFor(1.9);
     EXPECT_EQ(hooks, 0);
@@ -248,7 +248,7 @@ TEST_F(JoystickTest, TheFirstMoveHintSavesTheKeyAndFiresItsHookTwoSecondsLaterOn
 }
 
 TEST_F(JoystickTest, TheHintStaysOffWhenTheKeyWasSavedAndAnEmptyHookIsSafe) {
-    PlayerPrefs::SetInt("FirstMove", 1);
+    SavedState::SetInt("FirstMove", 1);
     Runtime::Current().Destroy(hud);
     rt.Step();
     GameObject* again = rt.CreateObject("Joystick");
@@ -265,7 +265,7 @@ TEST_F(JoystickTest, TheHintStaysOffWhenTheKeyWasSavedAndAnEmptyHookIsSafe) {
     EXPECT_EQ(hooks, 0);
 
     // A new player, no hook set: nothing breaks.
-    PlayerPrefs::SetInt("FirstMove", 0);
+    SavedState::SetInt("FirstMove", 0);
     GameObject* third = rt.CreateObject("Joystick2");
     Joystick* bare = third->AddComponent<Joystick>();
     bare->area = {1000, 0, 200, 200};

@@ -538,21 +538,21 @@ TEST(StoreAccessTest, AGoodSaveThatCannotBeOpenedOrWrittenIsLeftAlone) {
     }
 }
 
-TEST(PlayerPrefsTest, ForwardsToTheInstalledStoreAndFallsBackWithout) {
+TEST(SavedStateTest, ForwardsToTheInstalledStoreAndFallsBackWithout) {
     auto installed = KeyValueStore::InMemory();
-    engine::PlayerPrefs::SetStore(installed.get());
-    engine::PlayerPrefs::SetInt("PlayerPrefsTest.k", 1);
-    EXPECT_EQ(installed->GetInt("PlayerPrefsTest.k"), 1);
+    engine::SavedState::SetStore(installed.get());
+    engine::SavedState::SetInt("SavedStateTest.k", 1);
+    EXPECT_EQ(installed->GetInt("SavedStateTest.k"), 1);
 
-    engine::PlayerPrefs::SetStore(nullptr);
-    engine::PlayerPrefs::SetInt("PlayerPrefsTest.k", 2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerPrefsTest.k"), 2);
-    EXPECT_EQ(installed->GetInt("PlayerPrefsTest.k"), 1);
+    engine::SavedState::SetStore(nullptr);
+    engine::SavedState::SetInt("SavedStateTest.k", 2);
+    EXPECT_EQ(engine::SavedState::GetInt("SavedStateTest.k"), 2);
+    EXPECT_EQ(installed->GetInt("SavedStateTest.k"), 1);
 
     // Destroying an installed store must not leave the facade dangling.
-    engine::PlayerPrefs::SetStore(installed.get());
+    engine::SavedState::SetStore(installed.get());
     installed.reset();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerPrefsTest.k"), 2);
+    EXPECT_EQ(engine::SavedState::GetInt("SavedStateTest.k"), 2);
 }
 
 class ScopedEnv {

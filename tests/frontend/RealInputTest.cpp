@@ -52,7 +52,7 @@ class RealInputTest : public ::testing::Test {
 public:  // the cases' actions drive the window through these
     void SetUp() override {
         if (!Inner()) GTEST_SKIP() << "runs in its own X server, started by RealInputUnderXvfb";
-        engine::PlayerPrefs::SetStore(store.get());
+        engine::SavedState::SetStore(store.get());
         rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{});
         scenes::RegisterAll(*rt);
         ASSERT_TRUE(rt->LoadSceneNow("Gameplay"));
@@ -69,7 +69,7 @@ public:  // the cases' actions drive the window through these
         if (!Inner()) return;
         fe.reset();
         rt.reset();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::SavedState::SetStore(nullptr);
         std::filesystem::remove(shot);
     }
 

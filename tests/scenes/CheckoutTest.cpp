@@ -15,7 +15,7 @@ using Prefs::Pref;
 class CheckoutTest : public ShopTest {
 protected:
     float Wallet() { return Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT); }
-    void SetWallet(float v) { engine::PlayerPrefs::SetFloat(Pref::PREF_MONEY_COUNT, v); }
+    void SetWallet(float v) { engine::SavedState::SetFloat(Pref::PREF_MONEY_COUNT, v); }
     UIManager& ui() { return *UIManager::instance; }
     // A cash payment in progress: what the customer handed over and the change due.
     void CashDue(float total, float received) {

@@ -105,7 +105,7 @@ TEST_F(ShopTest, BoardTogglesTheShopAndClosingSendsAwayOnlyEmptyHandedCustomers)
 }
 
 TEST_F(ShopTest, EndOfDayShowsTheReportAndTheNextDayBegins10SecondsAfterItCloses) {
-    engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
+    engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 40.f);
     gm().dailyProfit = 3.5f;
     gm().customersServedCount = 2;
     gm().totalSpent = 12.25f;

@@ -37,7 +37,7 @@ std::string Fingerprint(const nlohmann::json& s) {
 
 std::string PlayDay(std::uint32_t seed, int& served) {
     auto store = engine::KeyValueStore::InMemory();
-    engine::PlayerPrefs::SetStore(store.get());
+    engine::SavedState::SetStore(store.get());
     std::string print;
     {
         engine::RuntimeConfig config;
@@ -51,7 +51,7 @@ std::string PlayDay(std::uint32_t seed, int& served) {
         served = state["customersServed"].get<int>();
         print = Fingerprint(state);
     }
-    engine::PlayerPrefs::SetStore(nullptr);
+    engine::SavedState::SetStore(nullptr);
     return print;
 }
 

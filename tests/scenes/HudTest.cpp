@@ -83,7 +83,7 @@ TEST_F(PricePanelTest, PriceKeysStepWholeCentsSoAProfitOfFourCostsThree) {
     EXPECT_EQ(ui().textEnergyRequired->text, "3");
     ASSERT_TRUE(engine::UI::ClickButton("ConfirmPriceButton"));
     EXPECT_EQ(ui().totalEnergy, 7);
-    EXPECT_EQ(engine::PlayerPrefs::GetFloat("Chips" + Prefs::Pref::PREF_PICKED_PRICE), 5.f);
+    EXPECT_EQ(engine::SavedState::GetFloat("Chips" + Prefs::Pref::PREF_PICKED_PRICE), 5.f);
     Open("Chips");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine::UI::ClickButton("PriceDown"));
     EXPECT_EQ(ui().textProfit->text, "3.85");
@@ -108,10 +108,10 @@ TEST_F(PricePanelTest, EnergyNeededFollowsTheProfitToTheCent) {
 TEST_F(PricePanelTest, EnergyIsSavedOnPauseFocusLossAndQuit) {
     ui().totalEnergy = 42;
     rt->NotifyPause(true);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 42);
+    EXPECT_EQ(engine::SavedState::GetInt("TotalEnergy"), 42);
     ui().totalEnergy = 41;
     rt->NotifyFocus(false);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 41);
+    EXPECT_EQ(engine::SavedState::GetInt("TotalEnergy"), 41);
     ui().totalEnergy = 40;
     Restart();
     EXPECT_EQ(ui().totalEnergy, 40);
@@ -119,7 +119,7 @@ TEST_F(PricePanelTest, EnergyIsSavedOnPauseFocusLossAndQuit) {
 }
 
 TEST_F(PricePanelTest, RewardGrantsWithoutAnAdService) {
-    engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 5.f);
+    engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 5.f);
     ui().WatchRewardedVideoAdForCash();
     EXPECT_TRUE(ui().getRewardVideoCash) << "the request only sets its flag";
     EXPECT_EQ(ToastShown(), "No reward video can be shown right now");
@@ -128,7 +128,7 @@ TEST_F(PricePanelTest, RewardGrantsWithoutAnAdService) {
     EXPECT_FALSE(ui().getRewardVideoCash);
     ui().totalEnergy = 0;
     ui().ExtraVideoEnergy();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 10) << "granted energy is written at once";
+    EXPECT_EQ(engine::SavedState::GetInt("TotalEnergy"), 10) << "granted energy is written at once";
 }
 
 using engine::GameObject;
@@ -281,7 +281,7 @@ TEST_F(HudScreenTest, RewardAndDeliveryButtonsSayWhyTheyCannotBePressed) {
     EXPECT_EQ(noteText(), "Ads are not available yet");
     EXPECT_FALSE(ui().getRewardVideoEnergy);
 
-    engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 10.f);
+    engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, 10.f);
     Obj("Computer").InteractPc();
     ASSERT_TRUE(UI::ClickButton("Plus_Bread"));
     ASSERT_TRUE(UI::ClickButton("Plus_Bread"));

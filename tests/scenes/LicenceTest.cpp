@@ -24,7 +24,7 @@ protected:
     }
     ItemUnlocker& page() { return *ItemUnlocker::instance; }
     License& licence(std::size_t i) { return page().licenses.at(i); }
-    void SetMoney(float v) { engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, v); }
+    void SetMoney(float v) { engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, v); }
     float Money() { return Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT); }
     void ReachLevel(int level) {
         while (ShopLevelManager::instance->shopLevel < level) ShopLevelManager::instance->CustomerServed();
@@ -74,7 +74,7 @@ TEST_F(LicenceTest, BuyingWithExactMoneyRevealsItsRowsAndSavesEverything) {
     EXPECT_TRUE(log.Contains("Not enough money to buy this license!"));
     EXPECT_EQ(ToastShown(), "Not enough money to buy this license!");
     EXPECT_EQ(engine::Audio::nullDevice().CountOf("Denied"), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LicensePurchased_0"), 0);
+    EXPECT_EQ(engine::SavedState::GetInt("LicensePurchased_0"), 0);
 
     SetMoney(static_cast<float>(licence(0).cost));
     ASSERT_TRUE(UI::ClickButton("LicenseButton1"));
@@ -83,10 +83,10 @@ TEST_F(LicenceTest, BuyingWithExactMoneyRevealsItsRowsAndSavesEverything) {
     EXPECT_TRUE(Owned(0));
     for (const auto& p : run) EXPECT_TRUE(RowShown(p)) << p;
     EXPECT_FALSE(RowShown("Pasta"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LicensePurchased_0"), 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::PlayerPrefs::GetInt("ItemUnlocked_" + std::to_string(i)), 1) << i;
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("ItemUnlocked_4"), 0);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerCurrency"), 0);
+    EXPECT_EQ(engine::SavedState::GetInt("LicensePurchased_0"), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::SavedState::GetInt("ItemUnlocked_" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(engine::SavedState::GetInt("ItemUnlocked_4"), 0);
+    EXPECT_EQ(engine::SavedState::GetInt("PlayerCurrency"), 0);
     EXPECT_EQ(store->PendingCount(), 0u);
 
     ASSERT_TRUE(UI::ClickButton("ProductsTabButton"));
@@ -98,7 +98,7 @@ TEST_F(LicenceTest, OwnedLicencesAndRevealedRowsComeBackAfterARestartFreeOfCharg
     SetMoney(200);
     ASSERT_TRUE(UI::ClickButton("LicenseButton1"));
     const float left = Money();
-    engine::PlayerPrefs::SetInt("ItemUnlocked_6", 1);  // a row revealed once stays, whatever the licences say
+    engine::SavedState::SetInt("ItemUnlocked_6", 1);  // a row revealed once stays, whatever the licences say
     Restart();
     OpenScreen();
     EXPECT_TRUE(Owned(0));
@@ -112,7 +112,7 @@ TEST_F(LicenceTest, OwnedLicencesAndRevealedRowsComeBackAfterARestartFreeOfCharg
 }
 
 TEST_F(LicenceTest, EveryRowOpenFillsTwoPagesOfTheOrderScreen) {
-    for (int start : {0, 4, 8, 12}) engine::PlayerPrefs::SetInt("LicensePurchased_" + std::to_string(start), 1);
+    for (int start : {0, 4, 8, 12}) engine::SavedState::SetInt("LicensePurchased_" + std::to_string(start), 1);
     Restart();
     OpenScreen();
     ASSERT_TRUE(UI::ClickButton("ProductsTabButton"));
@@ -130,7 +130,7 @@ TEST_F(LicenceTest, EveryRowOpenFillsTwoPagesOfTheOrderScreen) {
 class LicenceRunsTest : public LicenceTest {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::SetStore(store.get());
+        engine::SavedState::SetStore(store.get());
         rt = std::make_unique<engine::Runtime>();
         scenes::RegisterAll(*rt);
         ASSERT_TRUE(rt->LoadSceneNow("Gameplay"));
@@ -139,7 +139,7 @@ protected:
         unlocker.licenses[3].unlockCount = 10;      // rows 12..21, of which only 12..15 exist
         rt->Step();
         OpenScreen();
-        engine::PlayerPrefs::SetInt("ShopLevel", 9);
+        engine::SavedState::SetInt("ShopLevel", 9);
         page().UpdateUI();
         SetMoney(5000);
     }
@@ -150,7 +150,7 @@ TEST_F(LicenceRunsTest, SharedRowsOpenWithWhicheverIsBoughtFirstAndShortRunsStil
     EXPECT_TRUE(RowShown("Butter")) << "row 2";
     EXPECT_TRUE(RowShown("Pasta")) << "row 5";
     EXPECT_FALSE(RowShown("Yogurt"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LicensePurchased_2"), 1);
+    EXPECT_EQ(engine::SavedState::GetInt("LicensePurchased_2"), 1);
     ASSERT_TRUE(UI::ClickButton("LicenseButton1"));
     EXPECT_TRUE(RowShown("Yogurt"));
     EXPECT_TRUE(RowShown("Butter"));
@@ -159,8 +159,8 @@ TEST_F(LicenceRunsTest, SharedRowsOpenWithWhicheverIsBoughtFirstAndShortRunsStil
     ASSERT_TRUE(UI::ClickButton("LicenseButton4"));
     EXPECT_TRUE(Owned(3));
     EXPECT_TRUE(RowShown("Paper Towels"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("ItemUnlocked_15"), 1);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("ItemUnlocked_16"));
+    EXPECT_EQ(engine::SavedState::GetInt("ItemUnlocked_15"), 1);
+    EXPECT_FALSE(engine::SavedState::HasKey("ItemUnlocked_16"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 
 namespace {
 
-using engine::PlayerPrefs;
+using engine::SavedState;
 using Prefs::Pref;
 
 class MenuFlowTest : public SceneTest {
@@ -90,18 +90,18 @@ TEST_F(MenuFlowTest, BothSpellingsLeadToTheOneShop) {
 TEST_F(MenuFlowTest, AFirstLaunchStoresFortyMoneyAndAHundredEnergyBeforeAnyInput) {
     Start("menu");
     EXPECT_FLOAT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 40.f);
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalEnergy", -1), 100);
+    EXPECT_EQ(SavedState::GetInt("TotalEnergy", -1), 100);
     EXPECT_EQ(store->PendingCount(), 0u) << "the energy is flushed at once";
     EXPECT_EQ(Text("MenuMoneyText"), "40.00$");
     EXPECT_EQ(Text("MenuEnergyText"), "100");
 }
 
 TEST_F(MenuFlowTest, ALaterLaunchKeepsTheStoredMoneyAndEnergy) {
-    PlayerPrefs::SetFloat(Pref::PREF_MONEY_COUNT, 3.5f);
-    PlayerPrefs::SetInt("TotalEnergy", 7);
+    SavedState::SetFloat(Pref::PREF_MONEY_COUNT, 3.5f);
+    SavedState::SetInt("TotalEnergy", 7);
     Start("menu");
     EXPECT_FLOAT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 3.5f);
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalEnergy"), 7);
+    EXPECT_EQ(SavedState::GetInt("TotalEnergy"), 7);
     EXPECT_EQ(Text("MenuMoneyText"), "3.50$");
     EXPECT_EQ(Text("MenuEnergyText"), "7");
     Restart("menu");
@@ -111,12 +111,12 @@ TEST_F(MenuFlowTest, ALaterLaunchKeepsTheStoredMoneyAndEnergy) {
 
 TEST_F(MenuFlowTest, ASavedEnergyBelowZeroIsReportedAndNotShown) {
     engine::KeyValueStore::SetKeyRules(nullptr);  // a damaged save, written past the key's rules
-    PlayerPrefs::SetInt("TotalEnergy", -5);
+    SavedState::SetInt("TotalEnergy", -5);
     SavedKeys::InstallRules();
     Start("menu");
     EXPECT_TRUE(log.ContainsFragment("TotalEnergy"));
-    EXPECT_GE(PlayerPrefs::GetInt("TotalEnergy"), 0);
-    EXPECT_EQ(Text("MenuEnergyText"), std::to_string(PlayerPrefs::GetInt("TotalEnergy")));
+    EXPECT_GE(SavedState::GetInt("TotalEnergy"), 0);
+    EXPECT_EQ(Text("MenuEnergyText"), std::to_string(SavedState::GetInt("TotalEnergy")));
 }
 
 TEST_F(MenuFlowTest, WithoutAnAdServiceTheRewardButtonsOnlySetTheirFlagsAndSayWhy) {
@@ -168,7 +168,7 @@ TEST_F(MenuFlowTest, WithAnAdServiceRewardsAskForAVideoAndGrantsSendTheirEvents)
     }
     EXPECT_FLOAT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 250.f);
     EXPECT_EQ(Text("MenuMoneyText"), "250.00$");
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalEnergy"), 110) << "granted energy is saved at once";
+    EXPECT_EQ(SavedState::GetInt("TotalEnergy"), 110) << "granted energy is saved at once";
     EXPECT_EQ(Text("MenuEnergyText"), "110");
 }
 

@@ -11,7 +11,7 @@ using Prefs::Pref;
 TEST_F(ShopTest, AFirstStartSeedsFortyDollarsAndAHundredEnergyOnce) {
     rt->Step();
     EXPECT_EQ(Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), 40.f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(Pref::TOTAL_ENERGY), 100);
+    EXPECT_EQ(engine::SavedState::GetInt(Pref::TOTAL_ENERGY), 100);
     EXPECT_EQ(UIManager::instance->totalEnergy, 100);
     EXPECT_EQ(UIManager::instance->canvasTextMoney->text, "40.00$");
     EXPECT_EQ(UIManager::instance->textTotalEnergy->text, "100");
@@ -30,7 +30,7 @@ TEST_F(ShopTest, ANegativeSavedEnergyStartsAtZero) {
     rt->NotifyQuit();  // quitting saves the HUD's energy; then the save goes bad
     rt.reset();
     engine::KeyValueStore::SetKeyRules(nullptr);  // a damaged save, written past the key's rules
-    engine::PlayerPrefs::SetInt(Prefs::Pref::TOTAL_ENERGY, -6);
+    engine::SavedState::SetInt(Prefs::Pref::TOTAL_ENERGY, -6);
     SavedKeys::InstallRules();
     Start();
     EXPECT_EQ(UIManager::instance->totalEnergy, 0);

@@ -25,7 +25,7 @@ protected:
     void Order(const std::string& product, int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(UI::ClickButton("Plus_" + product)) << product;
     }
-    void SetMoney(float v) { engine::PlayerPrefs::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, v); }
+    void SetMoney(float v) { engine::SavedState::SetFloat(Prefs::Pref::PREF_MONEY_COUNT, v); }
     float Money() { return Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT); }
     // The boxes standing at the delivery point, in delivery order.
     std::vector<InteractableObjects*> Boxes() {
@@ -148,7 +148,7 @@ TEST_F(OrderingTest, InstantDeliveryCostsSixEnergyAndStartsTheNextUnitsFullTime)
     EXPECT_EQ(Boxes().size(), 1u);
     rt->RunFor(0.2);
     EXPECT_EQ(Boxes().size(), 2u) << "12 s after the instant delivery, not 24 s after the purchase";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalEnergy"), 100) << "the first start's seed: the HUD saves its energy later";
+    EXPECT_EQ(engine::SavedState::GetInt("TotalEnergy"), 100) << "the first start's seed: the HUD saves its energy later";
 }
 
 TEST_F(OrderingTest, InstantDeliveryOfTheLastUnitEndsTheRunAndIdleCostsNothing) {

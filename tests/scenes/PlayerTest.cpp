@@ -161,7 +161,7 @@ TEST_F(PlayerTest, SetPriceButtonOnlyForAStockedSectionOnceTheGuideAllowsIt) {
     LookAt("Shelf1Section3");
     EXPECT_FALSE(ui().priceButton->activeSelf());
     EXPECT_EQ(ui().productName, "Cereal");
-    engine::PlayerPrefs::SetInt("SetPriceBtnShow", 1);
+    engine::SavedState::SetInt("SetPriceBtnShow", 1);
     rt->Step();
     EXPECT_TRUE(ui().priceButton->activeSelf());
     LookAt("Shelf1Section2");  // empty
@@ -321,7 +321,7 @@ TEST_F(PlayerTest, KeysPressTheContextButtonsOnlyWhileTheyAreShown) {
     LookAt("Shelf1Section1");
     press(engine::KeyCode::T);
     EXPECT_FALSE(ui().pricePanel->activeSelf()) << "before the guide's price step there is no price button";
-    engine::PlayerPrefs::SetInt("SetPriceBtnShow", 1);
+    engine::SavedState::SetInt("SetPriceBtnShow", 1);
     rt->Step();
     press(engine::KeyCode::T);
     EXPECT_TRUE(ui().pricePanel->activeSelf());
@@ -343,7 +343,7 @@ TEST_F(PlayerTest, TappingAStockedSectionsPriceTagOpensItsPriceOnceTheGuideAllow
     };
     tap();
     EXPECT_FALSE(ui().pricePanel->activeSelf());
-    engine::PlayerPrefs::SetInt("SetPriceBtnShow", 1);
+    engine::SavedState::SetInt("SetPriceBtnShow", 1);
     tap();
     EXPECT_TRUE(ui().pricePanel->activeSelf());
     EXPECT_EQ(ui().productName, "Apples");

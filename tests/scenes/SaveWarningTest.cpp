@@ -80,16 +80,16 @@ using SavedShopTest = FileShopTest;
 TEST_F(SavedShopTest, TheLineComesWhileSavesFailAndGoesWhenOneGetsThrough) {
     const auto shown = [] { return engine::UI::FindText(scenes::kSaveWarningName); };
     EXPECT_EQ(shown(), nullptr);
-    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_TRUE(engine::SavedState::Save());
     {
         FullDisk full;
-        engine::PlayerPrefs::SetString("Shelves", std::string(1 << 16, 's'));
-        EXPECT_FALSE(engine::PlayerPrefs::Save());
+        engine::SavedState::SetString("Shelves", std::string(1 << 16, 's'));
+        EXPECT_FALSE(engine::SavedState::Save());
     }
     rt->Step();
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(shown()->text, "Progress will not be saved: the save file cannot be written");
-    EXPECT_TRUE(engine::PlayerPrefs::Save());
+    EXPECT_TRUE(engine::SavedState::Save());
     rt->Step();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_TRUE(log.Contains("Store: saving to " + (dir / engine::kStoreFileName).string() + " again"));

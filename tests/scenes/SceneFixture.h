@@ -13,10 +13,10 @@
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::PlayerPrefs::SetStore(store.get()); }
+    void SetUp() override { engine::SavedState::SetStore(store.get()); }
     void TearDown() override {
         rt.reset();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::SavedState::SetStore(nullptr);
     }
 
     // Builds the scene and plays its first frame.

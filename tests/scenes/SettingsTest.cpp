@@ -21,7 +21,7 @@ namespace {
 
 using engine::AudioMixer;
 using engine::AudioMixerGroup;
-using engine::PlayerPrefs;
+using engine::SavedState;
 
 class SettingsTest : public SceneTest {
 protected:
@@ -54,15 +54,15 @@ TEST_F(SettingsTest, AFirstRunPlaysEffectsAndMusicAtHalfVolume) {
     ASSERT_TRUE(engine::UI::ClickButton("RateUsButton"));
     ASSERT_NE(LastPlayed("Click"), nullptr);
     EXPECT_FLOAT_EQ(LastPlayed("Click")->volume, 0.5f);
-    EXPECT_FALSE(PlayerPrefs::HasKey(SettingsManager::SoundVolumeKey)) << "written only when a slider moves";
+    EXPECT_FALSE(SavedState::HasKey(SettingsManager::SoundVolumeKey)) << "written only when a slider moves";
 }
 
 TEST_F(SettingsTest, MovedVolumesAreSavedAndComeBackAfterARestart) {
     Start("menu");
     settings().soundSlider->SetValue(0.8f);
     settings().musicSlider->SetValue(0.25f);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 0.8f);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.25f);
+    EXPECT_FLOAT_EQ(SavedState::GetFloat("SoundVolume"), 0.8f);
+    EXPECT_FLOAT_EQ(SavedState::GetFloat("MusicVolume"), 0.25f);
     EXPECT_FLOAT_EQ(AudioMixer::volume(AudioMixerGroup::Music), 0.25f) << "the playing tune follows at once";
     Restart("menu");
     EXPECT_FLOAT_EQ(settings().soundSlider->value(), 0.8f);
@@ -76,8 +76,8 @@ TEST_F(SettingsTest, MovedVolumesAreSavedAndComeBackAfterARestart) {
 
 TEST_F(SettingsTest, ASavedVolumeThatIsNoVolumeFallsBackToHalf) {
     engine::KeyValueStore::SetKeyRules(nullptr);  // a damaged save, written past the key's rules
-    PlayerPrefs::SetFloat("SoundVolume", std::numeric_limits<float>::quiet_NaN());
-    PlayerPrefs::SetFloat("MusicVolume", 7.f);
+    SavedState::SetFloat("SoundVolume", std::numeric_limits<float>::quiet_NaN());
+    SavedState::SetFloat("MusicVolume", 7.f);
     SavedKeys::InstallRules();
     Start("menu");
     EXPECT_FLOAT_EQ(settings().soundSlider->value(), 0.5f);

@@ -19,12 +19,12 @@
 class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::SetStore(store.get());
+        engine::SavedState::SetStore(store.get());
         Start();
     }
     void TearDown() override {
         rt.reset();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::SavedState::SetStore(nullptr);
     }
 
     // Builds the shop and plays its first frame.

@@ -20,8 +20,8 @@ protected:
     void RestartWith(int shopLevel, int served) {
         rt->NotifyQuit();
         rt.reset();
-        engine::PlayerPrefs::SetInt("ShopLevel", shopLevel);
-        engine::PlayerPrefs::SetInt("CustomersServed", served);
+        engine::SavedState::SetInt("ShopLevel", shopLevel);
+        engine::SavedState::SetInt("CustomersServed", served);
         Start();
         rt->RunFor(0.6);  // the bar's animation
     }
@@ -42,7 +42,7 @@ TEST_F(ShopLevelTest, TheBarSlidesToEachSixthInHalfASecond) {
     Serve(4);
     rt->RunFor(0.6);
     EXPECT_FLOAT_EQ(Fill(), 5.f / 6.f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("CustomersServed"), 5);
+    EXPECT_EQ(engine::SavedState::GetInt("CustomersServed"), 5);
     EXPECT_FALSE(level().levelUpPnl->activeSelf());
 }
 
@@ -54,8 +54,8 @@ TEST_F(ShopLevelTest, TheSixthCustomerLevelsUpWithSoundPanelAndSavedKeys) {
     EXPECT_EQ(level().shopLevel, 2);
     EXPECT_EQ(engine::UI::FindText("LevelText")->text, "Level 2");
     EXPECT_EQ(Fill(), 0.f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("ShopLevel"), 2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("CustomersServed"), 0);
+    EXPECT_EQ(engine::SavedState::GetInt("ShopLevel"), 2);
+    EXPECT_EQ(engine::SavedState::GetInt("CustomersServed"), 0);
     EXPECT_EQ(store->PendingCount(), 0u) << "saved and flushed";
     EXPECT_EQ(engine::Audio::nullDevice().CountOf("LevelUp"), 1);
     EXPECT_TRUE(level().levelUpPnl->activeSelf());

@@ -11,8 +11,8 @@ TEST_F(ShopTest, SectionContentsComeBackAfterARestartUnderTheSameId) {
     InteractableObjects& milk = Obj("FridgeSection1");
     const int id = milk.gameObject().GetInstanceID();
     Stock("FridgeSection1", "Milk", 3);
-    EXPECT_EQ(engine::PlayerPrefs::GetString(ProductKey(id)), "Milk");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(CountKey(id)), 3);
+    EXPECT_EQ(engine::SavedState::GetString(ProductKey(id)), "Milk");
+    EXPECT_EQ(engine::SavedState::GetInt(CountKey(id)), 3);
 
     Restart();
     InteractableObjects& again = Obj("FridgeSection1");

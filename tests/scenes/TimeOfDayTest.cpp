@@ -126,7 +126,7 @@ TEST_F(TimeOfDayTest, TheEndOfDayButtonAddsOneDaySavesItAndRunsTheStoreManagersE
     ASSERT_TRUE(engine::UI::ClickButton("EndDayButton"));
     EXPECT_TRUE(log.Contains("New day started: Day 2, Time: 8:00"));
     EXPECT_TRUE(log.Contains("Day reset to 2, time reset to 7:00 AM"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("DaysPlayed"), 2);
+    EXPECT_EQ(engine::SavedState::GetInt("DaysPlayed"), 2);
     EXPECT_EQ(store->PendingCount(), 0u) << "flushed at once";
     EXPECT_FALSE(EndDayShown());
     EXPECT_FALSE(gate().hasDayEnded);
@@ -135,7 +135,7 @@ TEST_F(TimeOfDayTest, TheEndOfDayButtonAddsOneDaySavesItAndRunsTheStoreManagersE
     EXPECT_EQ(tod().GetSet_fTimeMultiplier(), 1.f);
     EXPECT_EQ(gm().storeState, enums::StoreState::closed);
     EXPECT_TRUE(UIManager::instance->_dailyReportPanel->activeSelf());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("NavEndDay"), 1) << "the guide's end-of-day arrow is done";
+    EXPECT_EQ(engine::SavedState::GetInt("NavEndDay"), 1) << "the guide's end-of-day arrow is done";
     ASSERT_TRUE(engine::UI::ClickButton("KeepReportButton"));  // the report holds the game until closed
     rt->RunFor(10.1);
     EXPECT_EQ(gm().dayCount, day + 1);
@@ -186,7 +186,7 @@ TEST_F(TimeOfDayTest, SpeedKeysChangeTheMultiplierOneKeyAFrame) {
 TEST_F(TimeOfDayTest, AnOddSavedDayCountStartsAgainFromDayOne) {
     rt->NotifyQuit();
     rt.reset();
-    engine::PlayerPrefs::SetInt("DaysPlayed", -3);
+    engine::SavedState::SetInt("DaysPlayed", -3);
     Start();
     EXPECT_EQ(tod().Get_iAmountOfDaysPlayed(), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Store: -3 under \"DaysPlayed\" is past 1..1000000000; saved 1"));
