@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   clang libclang-rt-dev  # tools/fuzz.sh: clang and its libFuzzer runtime
-  libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
+  libsdl2-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libcurl4-openssl-dev libgles-dev libegl-dev
+  libcurl4-openssl-dev
   xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
