@@ -98,7 +98,7 @@ void BuildTopBar(Transform* hud, UIManager& ui) {
     GameObject* levelBar = Panel("LevelBar", &levelChip->transform(), {1, 0.5f}, {-150, 0}, {260, 26}, {0.3f, 0.75f, 0.4f, 1});
     levelBar->GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
     levelBar->GetComponent<engine::Image>()->fillAmount = 0;
-    ui._leaveButton = &TextButton("LeaveDeskButton", &level->transform(), {1, 1}, {-150, -144}, {300, 100}, "LEAVE DESK",
+    ui._leaveButton = &TextButton("LeaveDeskButton", &level->transform(), {1, 1}, {-105, -144}, {210, 100}, "LEAVE DESK",
                                   kOrange, nullptr)
                            ->gameObject();
     bar->groups = {wallet, clocks, level};

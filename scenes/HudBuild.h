@@ -36,6 +36,9 @@ engine::GameObject* Panel(const std::string& name, engine::Transform* parent, gl
 engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                     glm::vec2 size, const std::string& text, float fontSize,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// The font size of a button's label: 0.42 of its height, smaller where the longest word
+// would not fit on one line.
+float ButtonFontSize(glm::vec2 size, const std::string& label);
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, const std::string& label, const engine::Color& color,
                            std::function<void()> onClick);

@@ -7,9 +7,9 @@
 namespace scenes {
 
 void BuildHudToast(engine::Transform& hud) {
-    // Just under the clock, where it covers the least of the panels' tops; the chip is
-    // resized to each message.
-    engine::GameObject* chip = Panel("ToastChip", &hud, {0.5f, 1}, {0, -124}, {900, 68}, {0.10f, 0.10f, 0.12f, 0.92f});
+    // Over the lower middle of the view, clear of the top bar, the guide's band and the
+    // thumbs' controls at the sides; the chip is resized to each message.
+    engine::GameObject* chip = Panel("ToastChip", &hud, {0.5f, 0}, {0, 330}, {900, 68}, {0.10f, 0.10f, 0.12f, 0.92f});
     chip->GetComponent<engine::Image>()->raycastTarget = false;  // taps go to what is beneath
     engine::Text* text = Label("ToastText", &chip->transform(), {0.5f, 0.5f}, {0, 0}, {860, 64}, "", 34);
     text->color = {1.0f, 0.86f, 0.35f, 1};

@@ -143,7 +143,11 @@ void BuildHudSettings(UIManager& ui, CameraLook* look) {
     engine::Ref<GameObject> panel = BuildSettingsPanel(canvas, look, nullptr, [hudRef] {
         if (hudRef) hudRef->EnableController();
     });
-    TextButton("SettingsButton", canvas, {0.5f, 1}, {-240, -60}, {200, 84}, "SETTINGS", hud::kBlue, [hudRef, panel] {
+    // In the top bar's level group, under the level and beside LEAVE DESK, so the bar's
+    // layout keeps it clear of the other chips at every window shape.
+    Transform* row = canvas->Find("LevelGroup");
+    TextButton("SettingsButton", row ? row : canvas, {0, 1}, {100, -144}, {200, 100}, "SETTINGS", hud::kBlue,
+               [hudRef, panel] {
         if (!hudRef || !panel) return;
         hudRef->SettingBtnAds();
         hudRef->DisableController();

@@ -12,7 +12,7 @@ out=$(realpath -m "${1:-firstplay}")
 
 if [ "${FIRSTPLAY_INSIDE:-}" != 1 ]; then
   ./tools/setup.sh
-  ./tools/build.sh release >/dev/null
+  ./tools/build.sh release --quiet
   mkdir -p "$out"
   if [ -n "${DISPLAY:-}" ]; then
     FIRSTPLAY_INSIDE=1 exec "$0" "$out"
