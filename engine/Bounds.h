@@ -1,5 +1,5 @@
 // An axis-aligned box in world space: what a collider covers, what an overlap query
-// needs. Centre and half-size, like the engine we stand in for.
+// needs, kept as its centre and half-size.
 #pragma once
 
 #include <glm/glm.hpp>

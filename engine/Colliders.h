@@ -95,7 +95,7 @@ public:
 };
 
 // A triangle mesh in the object's local space. On a dynamic body it collides as its
-// convex hull (a concave dynamic mesh is not supported), as the engine we stand in for.
+// convex hull (a concave dynamic mesh is not supported).
 class MeshCollider final : public Collider {
 public:
     ColliderKind kind() const override { return ColliderKind::Mesh; }

@@ -17,9 +17,9 @@
 //      this loop, never inside a Bullet callback. A pair whose collider is switched off
 //      leaves at the next step; one whose collider is destroyed leaves at once, while the
 //      destroyed collider can still be read. Callbacks go to every behaviour of an active
-//      object, switched off or not, as in the engine we stand in for; none go out while a
+//      object, switched off or not; none go out while a
 //      scene is torn down.
-// Event rules, as in that engine: a trigger pair needs a rigid body (kinematic or not) on
+// Event rules: a trigger pair needs a rigid body (kinematic or not) on
 // one side; a collision pair needs a dynamic body on one side; two static colliders never
 // touch. Queries first sync the world, so they see this frame's transforms.
 #pragma once

@@ -72,7 +72,7 @@ public:
     // Hierarchy.
     Transform* parent() const { return parent_; }
     Transform& root();
-    // Keeps the world pose by default, like the engine's own.
+    // Keeps the world pose by default, so re-parenting does not move the object.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t index) const;
