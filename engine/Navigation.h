@@ -59,6 +59,8 @@ struct NavMeshBuildSettings {
     int maxAgents = 128;
     // How finely a walking agent samples its way past others, 0 (coarsest) .. 3. An
     // agent that stands (arrived, stopped or without a destination) does not sample.
+    // Measured: at 2 a walker pushes one who stands off a shared stand point, and at 1 or
+    // 0 fewer customers are served a day; standing agents not sampling is the saving.
     int avoidanceQuality = 3;
 };
 
