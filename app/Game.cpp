@@ -11,7 +11,7 @@
 #include "app/StateDump.h"
 #include "content/Tunables.h"
 #include "engine/Format.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/Scenes.h"
 
@@ -54,7 +54,7 @@ Game::Game(const CommandLine& options) : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(config);
     runtime_->app().dataPath = dataDir_.string();
     scenes::RegisterAll(*runtime_);
-    engine::RegisterGeneratedClips();
+    content::RegisterSounds();
 }
 
 Game::~Game() {

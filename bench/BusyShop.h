@@ -1,11 +1,13 @@
 // The shop scene kept busy, headless: shelves kept stocked, the shop open, customers sent
 // in every 5 s so the whole pool is busy, and a stand-in cashier who scans what lies on
 // the counter and waves each customer off once the payment is shown. Shared by the
-// benchmarks that measure a day, its frames and its queries.
+// benchmarks that measure a day, its frames and its queries. The pool holds `poolSize`
+// customers (the shop's own size unless asked otherwise).
 #pragma once
 
 #include <memory>
 
+#include "content/Customers.h"
 #include "core/GameManager.h"
 #include "core/NpcCustomer.h"
 #include "core/Product.h"
@@ -21,8 +23,9 @@ namespace bench {
 
 class BusyShop {
 public:
-    BusyShop() {
+    explicit BusyShop(int poolSize = content::kDefaultCustomerPoolSize) {
         engine::Log::SetConsoleEnabled(false);
+        content::SetCustomerPoolSize(poolSize);
         engine::SavedState::SetStore(store_.get());
         rt_ = std::make_unique<engine::Runtime>();
         scenes::RegisterAll(*rt_);
@@ -30,6 +33,7 @@ public:
         rt_->Step();
         gm().spawnInterval = 5;
         InteractableObjects::instance->BoardInteract();
+        content::SetCustomerPoolSize(content::kDefaultCustomerPoolSize);  // built: the next shop is the game's own
     }
     ~BusyShop() {
         rt_.reset();

@@ -1,60 +1,57 @@
 // A whole shop day, headless, kept busy (BusyShop.h): how many times faster than real
-// time the day runs, and how long its frames take once the customers are in the shop.
+// time the day runs and its worst frame; and how long its frames take once the
+// customers are in the shop, with the shop's own pool and with a pool of 50.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
+#include <cstdlib>
 
 #include "BusyShop.h"
+#include "engine/Navigation.h"
+#include "FrameTimes.h"
+#include "content/Tunables.h"
 
 namespace {
-
-constexpr double kDaySeconds = 24 * 25.0;  // 24 clock hours of a little over 24 s
 
 void BM_ShopDay(benchmark::State& state) {
     double simulated = 0, wall = 0;
     int served = 0;
+    bench::FrameTimes frames;
     for (auto _ : state) {
         bench::BusyShop shop;
         engine::Runtime& rt = shop.rt();
+        if (const char* q = std::getenv("BENCH_AVOIDANCE")) engine::NavigationWorld::Of(rt).settings.avoidanceQuality = std::atoi(q);
         const auto t0 = std::chrono::steady_clock::now();
-        while (rt.time().realtimeSinceStartup < kDaySeconds) shop.Frame();
+        while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) frames.Time([&] { shop.Frame(); });
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += rt.time().realtimeSinceStartup;
         served += shop.gm().customersServedCount;
     }
     state.counters["realtime_factor"] = simulated / wall;
     state.counters["served_per_day"] = static_cast<double>(served) / static_cast<double>(state.iterations());
+    frames.Report(state);
 }
 BENCHMARK(BM_ShopDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each iteration is one frame of the busy shop, after a minute for the customers to come
-// in; the counters give the spread of frame times in microseconds and how many customers
-// were out in the shop or the street, on average.
+// Each iteration is one frame of the busy shop with a pool of range(0), after a minute
+// for the customers to come in; the counters give the spread of frame times in
+// microseconds and how many customers were out in the shop or the street, on average.
 void BM_ShopFrame(benchmark::State& state) {
-    bench::BusyShop shop;
+    bench::BusyShop shop(static_cast<int>(state.range(0)));
     while (shop.rt().time().realtimeSinceStartup < 60.0) shop.Frame();
-    std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    std::size_t customers = 0, counts = 0;
+    bench::FrameTimes frames;
+    std::size_t customers = 0, counts = 0, frameCount = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        shop.Frame();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        if (micros.size() % 60 != 0) continue;  // counted once a second, to leave the caches be
+        frames.Time([&] { shop.Frame(); });
+        if (++frameCount % 60 != 0) continue;  // counted once a second, to leave the caches be
         ++counts;
         for (engine::GameObject* go : shop.rt().Objects())
             customers += go->activeInHierarchy() && go->GetComponent<NpcCustomer>();
     }
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * double(micros.size())))]; };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
+    frames.Report(state);
     state.counters["customers_out"] = double(customers) / double(std::max<std::size_t>(counts, 1));
 }
-BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_ShopFrame)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

@@ -1,8 +1,13 @@
-// The cost of a save: most writers of the game flush right after a change.
+// The cost of a save: most writers of the game flush right after a change. The counters
+// give the spread of single flushes in microseconds: the log is folded into the file on
+// a worker, so the tail is the commit alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <vector>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,18 +35,29 @@ void BM_FlushTenChangedKeys(benchmark::State& state) {
         std::array<std::string, 10> keys;
         for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = "BenchKey" + std::to_string(i);
         std::int32_t round = 0;
+        std::vector<double> micros;
         for (auto _ : state) {
             ++round;
             for (std::size_t i = 0; i < 4; ++i) store->SetInt(keys[i], round);
             for (std::size_t i = 4; i < 7; ++i) store->SetFloat(keys[i], static_cast<float>(round) * 0.25f);
             for (std::size_t i = 7; i < 10; ++i) store->SetString(keys[i], std::to_string(round));
+            const auto t0 = std::chrono::steady_clock::now();
             if (!store->Flush()) state.SkipWithError("flush failed");
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(micros.begin(), micros.end());
+        auto at = [&](double q) { return micros[std::min(micros.size() - 1, std::size_t(q * double(micros.size())))]; };
+        if (!micros.empty()) {
+            state.counters["p50_us"] = at(0.5);
+            state.counters["p99_us"] = at(0.99);
+            state.counters["p999_us"] = at(0.999);
+            state.counters["max_us"] = micros.back();
         }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_FlushTenChangedKeys);
+BENCHMARK(BM_FlushTenChangedKeys)->Iterations(20000);
 
 // Reads as the HUD and the price tags make them every frame, each checked against the
 // game's key table: the wallet (first in the table), a product's price (a pattern,

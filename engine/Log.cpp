@@ -15,6 +15,7 @@ struct LogState {
     std::atomic<bool> console{true};
     RepeatLimiter consoleLimiter;
     std::optional<double> clock;  // guarded by the mutex
+    std::atomic<int> frameListeners{0};  // sinks that take Frame lines
 };
 
 LogState& State() {
@@ -26,6 +27,7 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Frame: return "frame";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -38,23 +40,29 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     const LogLine line{level, std::string(text), s.clock};
     std::string note;
-    if (s.console.load() && s.consoleLimiter.Admit(line.text, line.time, note)) {
+    if (s.console.load() && level != LogLevel::Frame && s.consoleLimiter.Admit(line.text, line.time, note)) {
         std::fprintf(stderr, "[%s] %s%s\n", LogLevelName(level), line.text.c_str(), note.c_str());
     }
-    for (LogSink* sink : s.sinks) sink->Write(line);
+    for (LogSink* sink : s.sinks)
+        if (level != LogLevel::Frame || sink->WantsFrameLines()) sink->Write(line);
 }
 
 void Log::AddSink(LogSink* sink) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.sinks.push_back(sink);
+    if (sink->WantsFrameLines()) ++s.frameListeners;  // asked once: the answer must not change
 }
 
 void Log::RemoveSink(LogSink* sink) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+    const auto removed = std::remove(s.sinks.begin(), s.sinks.end(), sink);
+    if (sink->WantsFrameLines()) s.frameListeners -= static_cast<int>(s.sinks.end() - removed);
+    s.sinks.erase(removed, s.sinks.end());
 }
+
+bool Log::FrameLinesWanted() { return State().frameListeners.load(std::memory_order_relaxed) > 0; }
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }

@@ -5,6 +5,9 @@
 // clock (virtual when headless), so the same run always prints the same lines; until a
 // clock is set nothing is held back. The file is rotated at a size cap.
 // Writing is thread-safe; SDK callbacks may log from their own threads.
+// Lines a frame writes again and again (what the aim is on, say) are written at the
+// Frame level through Debug::LogFrame: the text is made only when an installed sink
+// wants such lines. The console and the file never do; memory captures always do.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +21,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Warning, Error, Frame };
 
 struct LogLine {
     LogLevel level;
@@ -30,6 +33,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(const LogLine& line) = 0;
+    // Asked once, when the sink is added: whether it takes the per-frame lines.
+    virtual bool WantsFrameLines() const { return true; }
 };
 
 class Log {
@@ -43,6 +48,8 @@ public:
     // The time, in seconds, that lines are stamped with and repeats are held back by.
     static void SetClock(double seconds);
     static void ClearClock();
+    // Whether any installed sink takes Frame lines; cheap enough to ask every frame.
+    static bool FrameLinesWanted();
 };
 
 // The engine's logging front door, with the three levels the game uses.
@@ -50,6 +57,11 @@ struct Debug {
     static void Log(std::string_view text) { engine::Log::Write(LogLevel::Info, text); }
     static void LogWarning(std::string_view text) { engine::Log::Write(LogLevel::Warning, text); }
     static void LogError(std::string_view text) { engine::Log::Write(LogLevel::Error, text); }
+    // A line written every frame: `makeText()` runs only when a sink wants it.
+    template <typename MakeText>
+    static void LogFrame(MakeText&& makeText) {
+        if (engine::Log::FrameLinesWanted()) engine::Log::Write(LogLevel::Frame, makeText());
+    }
 };
 
 // Lines written every frame would flood a console or a file: a text is let through
@@ -107,6 +119,7 @@ public:
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
     void Write(const LogLine& line) override;
+    bool WantsFrameLines() const override { return false; }
     bool IsOpen() const { return file_ != nullptr; }
 
 private:

@@ -519,7 +519,7 @@ const dtCrowdAgent* NavImpl::CrowdAgent(const NavMeshAgent& a) const {
 
 namespace {
 
-dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a, int avoidance) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.01f);
     p.height = std::max(a.height, 0.01f);
@@ -531,8 +531,11 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * (14.f - 6.f * importance);
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 0.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Sampling the ways past others is most of the crowd's cost: one who stands has no way
+    // to choose (the others still steer round it).
+    if (avoidance >= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(avoidance, 0));
     p.queryFilterType = 0;
     p.userData = nullptr;
     return p;
@@ -540,18 +543,25 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
 
 }  // namespace
 
+int NavImpl::Avoidance(const NavMeshAgent& a) const {
+    const bool standing = a.settled_ || a.stopped_ || !a.hasDestination_;
+    return standing ? -1 : std::clamp(owner.settings.avoidanceQuality, 0, 3);
+}
+
 void NavImpl::ApplyParams(NavMeshAgent& a, bool force) {
     if (!IsPlaced(a)) return;
+    const int avoidance = Avoidance(a);
     if (!force && a.appliedSpeed_ == a.speed && a.appliedAccel_ == a.acceleration && a.appliedRadius_ == a.radius &&
-        a.appliedHeight_ == a.height && a.appliedPriority_ == a.avoidancePriority)
+        a.appliedHeight_ == a.height && a.appliedPriority_ == a.avoidancePriority && a.appliedAvoidance_ == avoidance)
         return;
-    const dtCrowdAgentParams p = MakeParams(a);
+    const dtCrowdAgentParams p = MakeParams(a, avoidance);
     crowd->updateAgentParameters(a.crowdIndex_, &p);
     a.appliedSpeed_ = a.speed;
     a.appliedAccel_ = a.acceleration;
     a.appliedRadius_ = a.radius;
     a.appliedHeight_ = a.height;
     a.appliedPriority_ = a.avoidancePriority;
+    a.appliedAvoidance_ = avoidance;
 }
 
 bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
@@ -565,7 +575,7 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
         a.failedAt_ = a.transform().position();
         return false;
     }
-    const dtCrowdAgentParams p = MakeParams(a);
+    const dtCrowdAgentParams p = MakeParams(a, Avoidance(a));
     const int idx = crowd->addAgent(&nearest.x, &p);
     if (idx < 0) {
         if (!a.placementFailed_)
@@ -671,11 +681,11 @@ void NavImpl::SyncAgents() {
             Place(*a, at - Vector3(0, a->baseOffset, 0));
             continue;
         }
-        ApplyParams(*a, false);
         if (a->hasDestination_ && a->resolvedAt_ != meshChanges &&
             (!a->settled_ || DistXZ(a->target_, a->destination_) > NavMeshAgent::kArrivalTolerance))
             a->needsRequest_ = true;  // the mesh changed: look the destination up again
         if (a->needsRequest_ && a->hasDestination_ && !a->stopped_) Request(*a);
+        ApplyParams(*a, false);  // after the request: one who sets off samples from its first step
     }
 }
 

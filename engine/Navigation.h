@@ -57,6 +57,11 @@ struct NavMeshBuildSettings {
     float maxSimplificationError = 1.3f;  // cells
     int maxObstacles = 256;
     int maxAgents = 128;
+    // How finely a walking agent samples its way past others, 0 (coarsest) .. 3. An
+    // agent that stands (arrived, stopped or without a destination) does not sample.
+    // Measured: at 2 a walker pushes one who stands off a shared stand point, and at 1 or
+    // 0 fewer customers are served a day; standing agents not sampling is the saving.
+    int avoidanceQuality = 3;
 };
 
 // Keeps an object and its children out of the navigation-mesh build.
@@ -155,6 +160,7 @@ private:
     Vector3 failedAt_{0.f};
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     int appliedPriority_ = -1;
+    int appliedAvoidance_ = -2;  // the avoidance quality last given to the crowd; -1 standing
 };
 
 struct NavMeshHit {

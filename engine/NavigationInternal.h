@@ -63,6 +63,8 @@ struct NavImpl {
     bool Request(NavMeshAgent& a);
     void Settle(NavMeshAgent& a, dtCrowdAgent& ag);
     void ApplyParams(NavMeshAgent& a, bool force);
+    // The avoidance quality the agent walks with now; -1 while it stands.
+    int Avoidance(const NavMeshAgent& a) const;
     float RemainingDistance(const NavMeshAgent& a) const;
 
     // Obstacles.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/StoreCheckpointer.h"
 #include "engine/StoreRules.h"
 
 namespace engine {
@@ -90,6 +91,8 @@ std::string ImmutableUri(const fs::path& file) {
 struct KeyValueStore::Database {
     std::unique_ptr<sqlite3, CloseDb> handle;  // first member: closed after the statements
     Stmt upsert, begin, commit, rollback;
+    // Folds the log into the file off the game thread; stopped before the handle closes.
+    std::unique_ptr<StoreCheckpointer> checkpointer;
     int code = SQLITE_OK;  // of the last failure
     std::string error;
 
@@ -231,6 +234,15 @@ bool KeyValueStore::Database::Open(const fs::path& file, Map& values) {
     }
     if (!Load(file, values)) return false;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Commits hand the checkpoint to the worker instead of running it themselves.
+    checkpointer = std::make_unique<StoreCheckpointer>(file.string());
+    sqlite3_wal_hook(
+        raw,
+        [](void* worker, sqlite3*, const char*, int pages) {
+            static_cast<StoreCheckpointer*>(worker)->Committed(pages);
+            return SQLITE_OK;
+        },
+        checkpointer.get());
     return true;
 }
 

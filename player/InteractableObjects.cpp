@@ -101,14 +101,14 @@ void InteractableObjects::Interact() {
         if (CarriedBoxHasGoods()) Toast::Show("Only cold goods go in the fridge");
         return;
     }
-    Debug::Log(isFridge ? "Interact Kar Raha ha..." : "Interact se Else aa Raha ha...");
+    Debug::LogFrame([&] { return isFridge ? "Interact Kar Raha ha..." : "Interact se Else aa Raha ha..."; });
     if (highLight) highLight->SetActive(true);
     if (throwBtn) throwBtn->SetActive(false);
 }
 
 void InteractableObjects::UnInteract() {
     if (!FridgeTestPasses()) return;
-    Debug::Log(isFridge ? "Un_Interact Kar Raha ha..." : "Un_Interact se Else aa Raha ha...");
+    Debug::LogFrame([&] { return isFridge ? "Un_Interact Kar Raha ha..." : "Un_Interact se Else aa Raha ha..."; });
     if (highLight) highLight->SetActive(false);
     if (Carried() && throwBtn) throwBtn->SetActive(true);
 }

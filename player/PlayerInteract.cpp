@@ -90,7 +90,7 @@ void PlayerInteract::Target() {
     if (got && h.gameObject()) {
         hit = h;
         newtarget = h.gameObject();
-        Debug::Log("Object Ray Casted Tag :" + newtarget->name);
+        Debug::LogFrame([&] { return "Object Ray Casted Tag :" + newtarget->name; });
         auto* io = newtarget->GetComponent<InteractableObjects>();
         if (!io) return;
         io->Interact();

@@ -5,7 +5,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Colliders.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Prefab.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -51,7 +51,7 @@ PrefabRef BallPrefab() {
         body->mass = 0.6f;
         body->drag = 0.1f;
         ball.AddComponent<BallBounceSound>();
-        QuietSource(ball, Clip(kFootstepClip, MakeFootstepClip), 0.6f);
+        QuietSource(ball, Clip(content::kFootstepClip, content::MakeFootstepClip), 0.6f);
     });
 }
 
@@ -138,7 +138,7 @@ void BuildBallToss(Runtime& rt) {
 
     GameObject* keeperObj = rt.CreateObject("ScoreKeeper");
     auto* keeper = keeperObj->AddComponent<ScoreKeeper>();
-    QuietSource(*keeperObj, Clip(kClickClip, MakeClickClip), 0.8f);
+    QuietSource(*keeperObj, Clip(content::kClickClip, content::MakeClickClip), 0.8f);
     GameObject* timerObj = rt.CreateObject("LevelManager");
     auto* timer = timerObj->AddComponent<LevelManager>();
     timer->timeTillNextLevel = kBallTossSeconds;

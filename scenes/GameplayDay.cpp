@@ -11,7 +11,7 @@
 #include "core/ToD_Debug.h"
 #include "core/WeatherMaster.h"
 #include "engine/Audio.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -101,8 +101,8 @@ void BuildLevelReadout(engine::Runtime& rt, Transform* hud) {
     auto* sound = level->gameObject().AddComponent<engine::AudioSource>();
     sound->playOnAwake = false;
     level->audioSource = sound;
-    level->audioClip = engine::Resources::Load<engine::AudioClip>(engine::kLevelUpClip);
-    if (!level->audioClip) level->audioClip = engine::MakeLevelUpClip();  // nothing registered (tests)
+    level->audioClip = engine::Resources::Load<engine::AudioClip>(content::kLevelUpClip);
+    if (!level->audioClip) level->audioClip = content::MakeLevelUpClip();  // nothing registered (tests)
 
     GameObject* panel = Panel("LevelUpPanel", hud, {0.5f, 0.5f}, {0, 0}, {820, 600}, kPanel);
     Transform* p = &panel->transform();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Boxes.h"
+#include "content/Customers.h"
 #include "content/Catalog.h"
 #include "content/Sky.h"
 #include "content/Tunables.h"
@@ -18,7 +19,7 @@
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
 #include "core/Product.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Resources.h"
 #include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
@@ -36,6 +37,7 @@
 #include "scenes/HudKeys.h"
 #include "scenes/HudReticle.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/QueuePlaces.h"
 #include "scenes/ShopProps.h"
 
 namespace scenes {
@@ -180,9 +182,9 @@ void BuildGameplay(engine::Runtime& rt) {
     for (int i = 0; i < 4; ++i)
         deskIo->productsPlaceHolderDesk.emplace_back(
             &Marker("CounterPlace" + std::to_string(i), &desk->transform(), {-0.1f, 0.96f, -0.75f + 0.4f * i})->transform());
-    for (int i = 0; i < kCustomerPoolSize; ++i)
-        deskIo->customerPlaceHolderDesk.emplace_back(
-            &Marker("QueuePlace" + std::to_string(i), root, {3.9f, 0, 2.4f + 0.85f * i})->transform());
+    const std::vector<Vector3> queue = QueuePlaces(content::CustomerPoolSize());
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        deskIo->customerPlaceHolderDesk.emplace_back(&Marker("QueuePlace" + std::to_string(i), root, queue[i])->transform());
     deskIo->checkOutPose = &Marker("CheckOutPose", &desk->transform(), {0.1f, 1.0f, 1.05f})->transform();
     GameObject* camPose = Marker("CamPoseCashier", &desk->transform(), {1.05f, 1.7f, 0});
     camPose->transform().SetLocalEulerAngles({28, -90, 0});
@@ -290,11 +292,11 @@ void BuildGameplay(engine::Runtime& rt) {
     auto* voice = player->AddComponent<engine::AudioSource>();
     voice->playOnAwake = false;
     hands->objectiveAudioSc = voice;
-    if (auto chime = engine::Resources::Load<engine::AudioClip>(engine::kLevelUpClip))
+    if (auto chime = engine::Resources::Load<engine::AudioClip>(content::kLevelUpClip))
         hands->objectiveAudioClips.assign(7, chime);
 
     // Customers wait in the pool, inactive.
-    for (int i = 0; i < kCustomerPoolSize; ++i) {
+    for (int i = 0; i < content::CustomerPoolSize(); ++i) {
         GameObject* c = BuildCustomer(rt, "Customer" + std::to_string(i + 1), i);
         for (CreditCard* cc : c->GetComponentsInChildren<CreditCard>(true)) {
             cc->cardOnCashier = card;

@@ -10,7 +10,6 @@ class Runtime;
 namespace scenes {
 
 inline constexpr const char* kGameplayScene = SceneNames::kGameplay;
-inline constexpr int kCustomerPoolSize = 8;
 // The store board's two faces; the one towards the entrance (lower z) is the one shown.
 inline constexpr const char* kBoardOpenFace = "OpenFace";
 inline constexpr const char* kBoardClosedFace = "ClosedFace";

@@ -1,7 +1,7 @@
 #include "scenes/LoadingScene.h"
 
 #include "content/Menu.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Resources.h"
 #include "progression/LoadingManager.h"
 #include "scenes/HudBuild.h"
@@ -26,7 +26,7 @@ void BuildLoading(engine::Runtime& rt) {
     auto* click = canvas->gameObject().AddComponent<engine::AudioSource>();
     click->playOnAwake = false;
     loading->audioSource = click;
-    loading->audioClip = engine::Resources::Load<engine::AudioClip>(engine::kClickClip);
+    loading->audioClip = engine::Resources::Load<engine::AudioClip>(content::kClickClip);
 }
 
 }  // namespace scenes

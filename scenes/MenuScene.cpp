@@ -6,7 +6,7 @@
 
 #include "content/Menu.h"
 #include "engine/Application.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Resources.h"
 #include "progression/MenuManager.h"
 #include "progression/SceneBits.h"
@@ -95,8 +95,8 @@ void BuildMenu(engine::Runtime& rt) {
 
     auto* clickSource = canvas->gameObject().AddComponent<engine::AudioSource>();
     clickSource->playOnAwake = false;
-    Clicker click{clickSource, engine::Resources::Load<engine::AudioClip>(engine::kClickClip)};
-    if (!click.clip) click.clip = engine::MakeClickClip();
+    Clicker click{clickSource, engine::Resources::Load<engine::AudioClip>(content::kClickClip)};
+    if (!click.clip) click.clip = content::MakeClickClip();
     GameObject* musicObj = GameObject::Create("MenuMusic", canvas);
     auto* music = musicObj->AddComponent<engine::AudioSource>();
     music->outputAudioMixerGroup = engine::AudioMixerGroup::Music;

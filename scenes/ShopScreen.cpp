@@ -9,7 +9,7 @@
 #include "core/ProductLIst.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -39,8 +39,8 @@ const glm::vec2 kRowSize{370, 160};
 
 // The registered click, or a fresh one where the app registered none (tests).
 std::shared_ptr<engine::AudioClip> ClickClip() {
-    auto clip = engine::Resources::Load<engine::AudioClip>(engine::kClickClip);
-    return clip ? clip : engine::MakeClickClip();
+    auto clip = engine::Resources::Load<engine::AudioClip>(content::kClickClip);
+    return clip ? clip : content::MakeClickClip();
 }
 
 // A low buzz for a refused purchase.

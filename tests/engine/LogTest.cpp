@@ -138,3 +138,34 @@ TEST(LogTest, TheFileIsRotatedAtItsCapKeepingTwoOlderFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per-frame lines are made only for a sink that takes them: never for the console or a
+// file, always for a memory capture.
+TEST(LogTest, FrameLinesAreMadeOnlyWhenASinkTakesThem) {
+    TempDir dir;
+    int made = 0;
+    auto aim = [&] {
+        ++made;
+        return std::string("Object Ray Casted Tag :Shelf");
+    };
+    {
+        engine::FileLogSink file((dir.path / "game.log").string());
+        engine::Log::AddSink(&file);
+        engine::Debug::LogFrame(aim);
+        EXPECT_EQ(made, 0) << "the console and the file do not want frame lines";
+        {
+            engine::LogCapture capture;
+            engine::Debug::LogFrame(aim);
+            EXPECT_EQ(made, 1);
+            EXPECT_TRUE(capture.Contains(engine::LogLevel::Frame, "Object Ray Casted Tag :Shelf"));
+        }
+        engine::Debug::LogFrame(aim);
+        EXPECT_EQ(made, 1) << "the capture is gone";
+        engine::Log::RemoveSink(&file);
+    }
+    EXPECT_EQ(ReadFile(dir.path / "game.log"), "");
+}
+
+}  // namespace

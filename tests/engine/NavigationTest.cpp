@@ -159,6 +159,34 @@ TEST(NavigationTest, TwoAgentsCrossingPathsKeepTheirDistance) {
     EXPECT_GE(minDist, 0.9f * (a->radius + b->radius));
 }
 
+// One who stands (at a shelf, in the queue) samples no way round others; one who walks
+// still steers round it, at every avoidance quality, and it keeps its place.
+TEST(NavigationTest, AWalkerPassesOneWhoStandsWithoutTouchingAtEveryAvoidanceQuality) {
+    for (int quality : {0, 1, 2, 3}) {
+        SCOPED_TRACE(quality);
+        Runtime rt;
+        MakeFloor(rt);
+        NavigationWorld::Of(rt).settings.avoidanceQuality = quality;
+        NavMeshAgent* stander = MakeAgent(rt, "Stander", {0, 0, 0});
+        NavMeshAgent* walker = MakeAgent(rt, "Walker", {-4, 0, 0.05f});
+        rt.Step();
+        ASSERT_TRUE(stander->SetDestination({0, 0, 0}));
+        rt.Step();
+        ASSERT_TRUE(stander->hasArrived());
+        walker->SetDestination({4, 0, 0.05f});
+        float minDist = 1e9f;
+        const bool done = rt.RunUntil(
+            [&] {
+                minDist = std::min(minDist, DistXZ(walker->transform().position(), stander->transform().position()));
+                return walker->hasArrived();
+            },
+            20.0);
+        EXPECT_TRUE(done);
+        EXPECT_GE(minDist, 0.9f * (walker->radius + stander->radius));
+        EXPECT_LT(DistXZ(stander->transform().position(), {0, 0, 0}), 0.1f);
+    }
+}
+
 TEST(NavigationTest, ACarvedObstacleTurnsAgentsRoundItAndSwitchedOffLetsThemThrough) {
     Runtime rt;
     MakeFloor(rt);

@@ -600,3 +600,29 @@ TEST(DefaultDataDirTest, PrefersXdgThenHomeThenWorkingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saves long enough to fold the log into the file several times over, by the worker
+// beside the game's own writes: every value is there after a reopen, and at quit the
+// log is folded in and gone.
+TEST_F(StoreTest, ManyLongSavesFoldedInOffTheGameThreadLoseNothing) {
+    const std::string chunk(60000, 'x');
+    {
+        auto store = Reopen();
+        for (int round = 0; round < 200; ++round) {
+            store->SetString("Blob" + std::to_string(round % 7), chunk + std::to_string(round));
+            store->SetInt("Round", round);
+            ASSERT_TRUE(store->Flush());
+        }
+    }
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fs::path(file) += "-wal", ec) && fs::file_size(fs::path(file) += "-wal", ec) > 0);
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("Round"), 199);
+    for (int round = 193; round < 200; ++round)
+        EXPECT_EQ(store->GetString("Blob" + std::to_string(round % 7)), chunk + std::to_string(round));
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}
+
+}  // namespace

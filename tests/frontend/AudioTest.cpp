@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "engine/Audio.h"
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
+#include "engine/Synthesis.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -121,9 +122,9 @@ TEST_F(AudioTest, MissingClipsAndOddValuesAreLoggedNotPlayed) {
     EXPECT_FLOAT_EQ(AudioClip::FromGenerator("Endless", INFINITY, [](double) { return 0.f; })->length, 0.f);
 }
 
-TEST(GeneratedClips, TheFourGameSoundsAreRegisteredAudibleAndTheSameEveryTime) {
-    engine::RegisterGeneratedClips();
-    for (const char* name : {engine::kClickClip, engine::kCashRegisterClip, engine::kFootstepClip, engine::kLevelUpClip}) {
+TEST(GameSounds, TheFourGameSoundsAreRegisteredAudibleAndTheSameEveryTime) {
+    content::RegisterSounds();
+    for (const char* name : {content::kClickClip, content::kCashRegisterClip, content::kFootstepClip, content::kLevelUpClip}) {
         SCOPED_TRACE(name);
         const auto clip = engine::Resources::Load<AudioClip>(name);
         ASSERT_NE(clip, nullptr);
@@ -136,7 +137,20 @@ TEST(GeneratedClips, TheFourGameSoundsAreRegisteredAudibleAndTheSameEveryTime) {
         EXPECT_LE(peak, 1.f);
         EXPECT_LT(std::abs(pcm.front()), 0.05f) << "starts without a click";
     }
-    EXPECT_EQ(engine::MakeCashRegisterClip()->pcm(), engine::MakeCashRegisterClip()->pcm());
+    EXPECT_EQ(content::MakeCashRegisterClip()->pcm(), content::MakeCashRegisterClip()->pcm());
 }
 
 }  // namespace
+
+// A generated clip is synthesised when it is made (at load), not on the frame that
+// first plays it.
+TEST(GameSounds, AClipIsRenderedWhenMadeNotWhenFirstPlayed) {
+    int calls = 0;
+    const auto clip = engine::synth::Render("Counted", 0.01f, [&](double) {
+        ++calls;
+        return 0.f;
+    });
+    EXPECT_EQ(calls, 441);
+    EXPECT_EQ(clip->pcm().size(), 441u);
+    EXPECT_EQ(calls, 441) << "playing it made the samples again";
+}

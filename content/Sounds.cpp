@@ -1,37 +1,21 @@
-#include "engine/GeneratedClips.h"
+#include "content/Sounds.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/Resources.h"
+#include "engine/Synthesis.h"
 
-namespace engine {
+namespace content {
 
-namespace {
-
-constexpr double kTau = 6.283185307179586;
-
-// White noise as a pure function of the sample index: the same clip every run and on
-// every thread, and no draw from the game's seeded random source.
-float Noise(double t, std::uint32_t salt) {
-    auto i = static_cast<std::uint32_t>(t * 44100.0) ^ (salt * 0x9E3779B9u);
-    i ^= i >> 16;
-    i *= 0x7feb352du;
-    i ^= i >> 15;
-    i *= 0x846ca68bu;
-    i ^= i >> 16;
-    return static_cast<float>(i) / 2147483648.f - 1.f;
-}
-
-double Decay(double t, double seconds) { return std::exp(-t / seconds); }
-
-// A short attack so no clip starts with a pop.
-double Attack(double t, double seconds = 0.003) { return t < seconds ? t / seconds : 1.0; }
-
-}  // namespace
+using engine::AudioClip;
+using engine::synth::Attack;
+using engine::synth::Decay;
+using engine::synth::kTau;
+using engine::synth::Noise;
+using engine::synth::Render;
 
 std::shared_ptr<AudioClip> MakeClickClip() {
-    return AudioClip::FromGenerator(kClickClip, 0.06f, [](double t) {
+    return Render(kClickClip, 0.06f, [](double t) {
         const double tone = std::sin(kTau * 1800.0 * t) * 0.6 + std::sin(kTau * 3200.0 * t) * 0.25;
         return static_cast<float>((tone + Noise(t, 1) * 0.15) * Decay(t, 0.012) * Attack(t, 0.001) * 0.8);
     });
@@ -39,7 +23,7 @@ std::shared_ptr<AudioClip> MakeClickClip() {
 
 std::shared_ptr<AudioClip> MakeCashRegisterClip() {
     // The drawer's rattle, then the bell's two bright partials ringing out.
-    return AudioClip::FromGenerator(kCashRegisterClip, 1.1f, [](double t) {
+    return Render(kCashRegisterClip, 1.1f, [](double t) {
         double s = 0;
         if (t < 0.12) s += Noise(t, 2) * 0.5 * Decay(t, 0.03) * Attack(t) * (0.6 + 0.4 * std::sin(kTau * 45.0 * t));
         if (t >= 0.08) {
@@ -54,7 +38,7 @@ std::shared_ptr<AudioClip> MakeCashRegisterClip() {
 
 std::shared_ptr<AudioClip> MakeFootstepClip() {
     // A low thump with a little scuff on top.
-    return AudioClip::FromGenerator(kFootstepClip, 0.18f, [](double t) {
+    return Render(kFootstepClip, 0.18f, [](double t) {
         const double thump = std::sin(kTau * (95.0 - 180.0 * t) * t) * Decay(t, 0.04);
         double scuff = 0;
         for (int k = 0; k < 4; ++k) scuff += Noise(t - k / 44100.0, 3);  // a crude low-pass
@@ -65,7 +49,7 @@ std::shared_ptr<AudioClip> MakeFootstepClip() {
 
 std::shared_ptr<AudioClip> MakeLevelUpClip() {
     // A rising major arpeggio, each note a soft bell that rings under the next.
-    return AudioClip::FromGenerator(kLevelUpClip, 1.2f, [](double t) {
+    return Render(kLevelUpClip, 1.2f, [](double t) {
         static constexpr double notes[] = {523.25, 659.25, 783.99, 1046.5};
         double s = 0;
         for (int i = 0; i < 4; ++i) {
@@ -78,11 +62,12 @@ std::shared_ptr<AudioClip> MakeLevelUpClip() {
     });
 }
 
-void RegisterGeneratedClips() {
+void RegisterSounds() {
+    using engine::Resources;
     Resources::Register<AudioClip>(kClickClip, MakeClickClip());
     Resources::Register<AudioClip>(kCashRegisterClip, MakeCashRegisterClip());
     Resources::Register<AudioClip>(kFootstepClip, MakeFootstepClip());
     Resources::Register<AudioClip>(kLevelUpClip, MakeLevelUpClip());
 }
 
-}  // namespace engine
+}  // namespace content

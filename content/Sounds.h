@@ -1,25 +1,26 @@
 // The game's sounds, made in code so the build needs no audio files: a button click,
 // a cash register, a footstep and a level-up chime. Each is deterministic (its noise
-// comes from its own fixed generator, never from the game's random source).
+// comes from its own fixed generator, never from the game's random source) and rendered
+// when it is made, at load.
 #pragma once
 
 #include <memory>
 
 #include "engine/Audio.h"
 
-namespace engine {
+namespace content {
 
 inline constexpr const char* kClickClip = "Click";
 inline constexpr const char* kCashRegisterClip = "CashRegister";
 inline constexpr const char* kFootstepClip = "Footstep";
 inline constexpr const char* kLevelUpClip = "LevelUp";
 
-std::shared_ptr<AudioClip> MakeClickClip();
-std::shared_ptr<AudioClip> MakeCashRegisterClip();
-std::shared_ptr<AudioClip> MakeFootstepClip();
-std::shared_ptr<AudioClip> MakeLevelUpClip();
+std::shared_ptr<engine::AudioClip> MakeClickClip();
+std::shared_ptr<engine::AudioClip> MakeCashRegisterClip();
+std::shared_ptr<engine::AudioClip> MakeFootstepClip();
+std::shared_ptr<engine::AudioClip> MakeLevelUpClip();
 
 // Registers the four clips in Resources under their names.
-void RegisterGeneratedClips();
+void RegisterSounds();
 
-}  // namespace engine
+}  // namespace content

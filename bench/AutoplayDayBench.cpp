@@ -1,0 +1,52 @@
+// The scripted player's working day, headless, as the game plays it without a window:
+// how many times faster than real time it runs, the customers served, and the worst
+// frame of the day (a probe in the scene times every frame the player drives).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "FrameTimes.h"
+#include "app/Autoplay.h"
+#include "content/Tunables.h"
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Store.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+void BM_AutoplayDay(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    double simulated = 0, wall = 0;
+    int served = 0;
+    bench::FrameTimes frames;
+    for (auto _ : state) {
+        auto store = engine::KeyValueStore::InMemory();
+        engine::SavedState::SetStore(store.get());
+        {
+            engine::RuntimeConfig config;
+            config.seed = 1;
+            engine::Runtime rt(config);
+            scenes::RegisterAll(rt);
+            rt.LoadSceneNow("Gameplay");
+            rt.Step();
+            engine::GameObject* probe = rt.CreateObject("FrameProbe");
+            rt.DontDestroyOnLoad(probe);
+            probe->AddComponent<bench::FrameProbe>()->times = &frames;
+            const double start = rt.time().realtimeSinceStartup;
+            const auto t0 = std::chrono::steady_clock::now();
+            Autoplay(rt, content::WorkingDaySeconds());
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            simulated += rt.time().realtimeSinceStartup - start;
+            if (GameManager::instance) served += GameManager::instance->customersServedCount;
+        }
+        engine::SavedState::SetStore(nullptr);
+    }
+    state.counters["realtime_factor"] = simulated / wall;
+    state.counters["served_per_day"] = static_cast<double>(served) / static_cast<double>(state.iterations());
+    frames.Report(state);
+}
+BENCHMARK(BM_AutoplayDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
