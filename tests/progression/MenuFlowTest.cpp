@@ -36,11 +36,14 @@ protected:
         return go && go->activeInHierarchy();
     }
     MenuManager& menu() { return *MenuManager::instance; }
-    // An ad service with its analytics, as the services layer would add to the menu.
+    // An ad service whose rewarded ads are ready, with its analytics.
+    struct ReadyAdService : AdController {
+        bool RewardedAdReady() const override { return true; }
+    };
     QeltAnalysisManager& AddAdService() {
         engine::GameObject* go = rt->CreateObject("AdService");
         auto* analytics = go->AddComponent<QeltAnalysisManager>();
-        go->AddComponent<AdController>()->fbhandler = analytics;
+        go->AddComponent<ReadyAdService>()->fbhandler = analytics;
         return *analytics;
     }
 
