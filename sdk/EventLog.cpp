@@ -190,6 +190,7 @@ void EventUploader::Tick(double now) {
     std::vector<std::string> lines = ReadBatch(end);
     if (lines.empty()) {
         cursor_ = end;  // skip past blank lines and finished files
+        nextTry_ = now + 1.0;  // look at the files again in a second, not every frame
         return;
     }
     std::string body = "[";

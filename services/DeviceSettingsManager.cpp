@@ -180,39 +180,37 @@ bool DeviceSettingsManager::TestEntry(const Entry& e, const std::string& name, c
     return fired;
 }
 
-void DeviceSettingsManager::CheckDevice() {
-    if (!deviceSettings) return;
-    const DeviceSettings& s = *deviceSettings;
+template <class Entry, class Os, std::size_t N>
+void DeviceSettingsManager::RunPasses(const std::vector<Entry>& entries, std::optional<Entry>& current,
+                                      const std::array<const char*, N>& enumNames,
+                                      const std::array<const char*, N>& osNames, bool iosRules) {
     bool fired = false;
-    if (s.platform == DeviceType::Android) {
-        for (const AndroidDevice& e : s.androidSettings) {
-            const std::string name = GetAndroidOSName(e);
-            if (name.empty() || device.operatingSystem.find(name) == std::string::npos) continue;
-            engine::Debug::Log(Line(name, "Detected"));
-            currentAndroidDevice = e;
-            fired = TestEntry(e, name, kAndroidEnum[static_cast<std::size_t>(e.os)], false) || fired;
-        }
-        if (fired) return;
-        for (const AndroidDevice& e : s.androidSettings) {
-            if (e.os != AndroidOS::Any) continue;
-            currentAndroidDevice = e;
-            TestEntry(e, "Any", "Any", false);
-        }
-        return;
-    }
-    for (const IOSDevice& e : s.iosSettings) {
-        const std::string name = GetIOSOSName(e);
-        if (e.os != IOSOS::Any && device.operatingSystem.find(name) == std::string::npos) continue;
+    for (const Entry& e : entries) {
+        const std::string name = osNames[static_cast<std::size_t>(e.os)];
+        // On iOS an entry for any version matches in the first pass too.
+        const bool matches = iosRules && e.os == Os::Any
+                                 ? true
+                                 : !name.empty() && device.operatingSystem.find(name) != std::string::npos;
+        if (!matches) continue;
         engine::Debug::Log(Line(name, "Detected"));
-        currentIosDevice = e;
-        fired = TestEntry(e, name, kIosEnum[static_cast<std::size_t>(e.os)], true) || fired;
+        current = e;
+        fired = TestEntry(e, name, enumNames[static_cast<std::size_t>(e.os)], iosRules) || fired;
     }
     if (fired) return;
-    for (const IOSDevice& e : s.iosSettings) {
-        if (e.os != IOSOS::Any) continue;
-        currentIosDevice = e;
-        TestEntry(e, "Any", "Any", true);
+    for (const Entry& e : entries) {
+        if (e.os != Os::Any) continue;
+        current = e;
+        TestEntry(e, "Any", "Any", iosRules);
     }
+}
+
+void DeviceSettingsManager::CheckDevice() {
+    if (!deviceSettings) return;
+    if (deviceSettings->platform == DeviceType::Android)
+        RunPasses<AndroidDevice, AndroidOS>(deviceSettings->androidSettings, currentAndroidDevice, kAndroidEnum,
+                                            kAndroidNames, false);
+    else
+        RunPasses<IOSDevice, IOSOS>(deviceSettings->iosSettings, currentIosDevice, kIosEnum, kIosNames, true);
 }
 
 void DeviceSettingsManager::SetAdsControl(const DeviceLowMemorySettings& s) {

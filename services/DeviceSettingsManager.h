@@ -3,6 +3,7 @@
 // check runs once a run, at the ad service's initialisation, on the device's own figures.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ public:
     static std::string GetIOSOSName(const IOSDevice& d);
 
 private:
+    template <class Entry, class Os, std::size_t N>
+    void RunPasses(const std::vector<Entry>& entries, std::optional<Entry>& current,
+                   const std::array<const char*, N>& enumNames, const std::array<const char*, N>& osNames,
+                   bool iosRules);
     template <class Entry>
     bool TestEntry(const Entry& e, const std::string& name, const std::string& osName, bool strictMemory);
 };

@@ -141,6 +141,19 @@ TEST_F(MenuFlowTest, WithoutAnAdServiceTheRewardButtonsOnlySetTheirFlagsAndSayWh
     EXPECT_FALSE(Shown("MenuNotice"));
 }
 
+TEST_F(MenuFlowTest, AnAdServiceWithNoRewardedAdReadyKeepsTheButtonsGreyedAndSaysWhy) {
+    Start("menu");
+    engine::GameObject* go = rt->CreateObject("AdService");
+    go->AddComponent<QeltAnalysisManager>();
+    go->AddComponent<AdController>();
+    rt->Step();
+    ASSERT_TRUE(engine::UI::ClickButton("Reward10CashButton"));
+    rt->Step();
+    EXPECT_FALSE(log.ContainsFragment("Ad requested"));
+    EXPECT_EQ(Text("MenuNotice"), "Rewarded videos are not available yet");
+    EXPECT_LT(rt->Find("Reward10CashButton")->GetComponent<engine::Image>()->color.g, 0.6f) << "greyed";
+}
+
 TEST_F(MenuFlowTest, WithAnAdServiceRewardsAskForAVideoAndGrantsSendTheirEvents) {
     Start("menu");
     QeltAnalysisManager& analytics = AddAdService();

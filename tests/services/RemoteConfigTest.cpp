@@ -12,7 +12,10 @@
 #include "engine/Runtime.h"
 #include "services/AdConstants.h"
 #include "services/AdController.h"
+#include "sdk/EventLog.h"
 #include "services/ConnectionManager.h"
+#include "services/QeltAnalysisManager.h"
+#include "services/ServicesStart.h"
 
 namespace fs = std::filesystem;
 
@@ -127,4 +130,23 @@ TEST_F(RemoteConfigTest, RemoteDeviceProfileTurnsAdKindsOffOnAWeakDevice) {
     EXPECT_TRUE(AdConstants::showRewardedAd);
     EXPECT_FALSE(AdConstants::showInterstitialAd);
     EXPECT_FALSE(AdConstants::showAppOpenAd);
+}
+
+TEST(ServicesStartTest, OfflineStartContactsNothingAndStillWritesEvents) {
+    const fs::path dir = fs::temp_directory_path() / ("services-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        engine::Runtime rt;
+        content::ServiceAddresses addresses{{"http://127.0.0.1:9/probe"}, "http://127.0.0.1:9/config", "http://127.0.0.1:9/c"};
+        AdController& ads = services::Start(rt, addresses, dir, true);
+        rt.Step(5);
+        EXPECT_TRUE(ConnectionManager::addresses().empty());
+        EXPECT_TRUE(ads.remoteConfigAddress.empty());
+        EXPECT_EQ(QeltAnalysisManager::Instance->uploader(), nullptr);
+        EXPECT_EQ(ads.startStep(), AdController::StartStep::Initialised);
+        ads.CustomFirebaseEvent("Play_Game_Clicked");
+    }
+    ASSERT_EQ(sdk::EventLog(dir / "analytics", 1u << 20, 14).Files().size(), 1u);
+    fs::remove_all(dir);
+    AdConstants::Reset();
 }
