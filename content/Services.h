@@ -60,3 +60,29 @@ inline constexpr const char* kBuiltInDeviceProfile = R"({
 })";
 
 }  // namespace content
+
+namespace content {
+
+// A game the studio promotes in place of an ad when none is available. The icon is drawn
+// by the game from `iconColour`; `storeId` is the promoted game's identifier in the store.
+struct CrossPromoCard {
+    std::string title;
+    std::string description;
+    unsigned iconColour;  // 0xRRGGBB
+    std::string storeId;
+};
+
+inline std::vector<CrossPromoCard> CrossPromoCards() {
+    return {
+        {"Burger Stand", "Grill, serve and grow a street-corner burger stand.", 0xE0702Cu, "com.studio.burgerstand"},
+        {"Fuel Stop", "Run a roadside fuel station through day and night.", 0x2C8FE0u, "com.studio.fuelstop"},
+        {"Toy Workshop", "Build toys at the bench and sell them in your own shop.", 0x7B4FD0u, "com.studio.toyworkshop"},
+    };
+}
+
+// The store page of a promoted game: this prefix and its store identifier.
+inline constexpr const char* kCrossPromoStorePrefix = "https://store.studio.example/details?id=";
+// A rewarded promotion keeps its close and get controls unavailable this long.
+inline constexpr int kCrossPromoRewardSeconds = 5;
+
+}  // namespace content
