@@ -14,6 +14,13 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool IsWebAddress(std::string_view url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return url.size() > 8;
+}
+
 }  // namespace
 
 const char* CommandLineUsage() {
@@ -31,6 +38,10 @@ const char* CommandLineUsage() {
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      keep the saved state in DIR instead of the user's data folder\n"
+           "  --probe-url URL     a connectivity probe address (repeat for more; replaces the defaults)\n"
+           "  --remote-config URL fetch the remote configuration from this address at start\n"
+           "  --analytics-url URL upload the analytics event files to this collector\n"
+           "  --offline           contact no address at all (the probe's defaults included)\n"
            "  --list-scenes       print the scenes of the build and exit\n"
            "  --help-scenario     print the scenario language's commands and exit\n"
            "  --help              show this text\n";
@@ -85,6 +96,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (ParseNumber(v, n) && n >= 0) cl.frames = n;
                 else cl.errors.push_back("--frames needs a whole number, not " + std::string(v));
             }
+        } else if (arg == "--probe-url" || arg == "--remote-config" || arg == "--analytics-url") {
+            if (!value(v)) continue;
+            if (!IsWebAddress(v)) {
+                cl.errors.push_back(std::string(arg) + " needs an http or https address, not " + std::string(v));
+                continue;
+            }
+            if (arg == "--probe-url") {
+                if (!cl.probeUrls) cl.probeUrls.emplace();
+                cl.probeUrls->emplace_back(v);
+            } else if (arg == "--remote-config") {
+                cl.remoteConfigUrl = std::string(v);
+            } else {
+                cl.analyticsUrl = std::string(v);
+            }
+        } else if (arg == "--offline") {
+            cl.offline = true;
         } else {
             cl.errors.push_back("unknown option " + std::string(arg));
         }

@@ -22,6 +22,11 @@ struct CommandLine {
     bool dumpState = false;       // print the state JSON when the run ends
     bool autoplay = false;        // headless: a scripted player plays the shop
     bool listScenes = false;
+    // Service addresses (http or https); each replaces the content/ default.
+    std::optional<std::vector<std::string>> probeUrls;  // --probe-url, repeatable
+    std::optional<std::string> remoteConfigUrl;          // --remote-config
+    std::optional<std::string> analyticsUrl;             // --analytics-url
+    bool offline = false;                                // contact no address at all
     std::vector<std::string> errors;
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "content/Sounds.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/Scenes.h"
+#include "services/ServicesStart.h"
 
 namespace {
 
@@ -69,7 +71,19 @@ bool Game::Boot(bool windowed) {
     const std::string scene = !options_.scene.empty() ? options_.scene
                               : windowed              ? scenes::FirstSceneName()
                                                       : scenes::HeadlessFirstSceneName();
+    StartServices();
     return runtime_->LoadSceneNow(scene);
+}
+
+void Game::StartServices() {
+    content::ServiceAddresses addresses = content::DefaultServiceAddresses();
+    if (options_.probeUrls) addresses.probeAddresses = *options_.probeUrls;
+    if (options_.remoteConfigUrl) addresses.remoteConfigAddress = *options_.remoteConfigUrl;
+    if (options_.analyticsUrl) addresses.analyticsCollector = *options_.analyticsUrl;
+    // The test suites set SUPERMARKET_OFFLINE so that no run of theirs reaches past this machine.
+    const char* offlineEnv = std::getenv("SUPERMARKET_OFFLINE");
+    const bool offline = options_.offline || (offlineEnv && *offlineEnv && std::string(offlineEnv) != "0");
+    services::Start(*runtime_, addresses, dataDir_, offline);
 }
 
 int Game::RunHeadless() {

@@ -33,6 +33,7 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void StartServices();
     CommandLine options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::KeyValueStore> store_;

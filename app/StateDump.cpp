@@ -14,6 +14,13 @@
 #include "player/ShelfManager.h"
 #include "progression/UIManager.h"
 #include "scenes/GameplayScene.h"
+#include "sdk/EventLog.h"
+#include "sdk/RemoteConfig.h"
+#include "services/AdConstants.h"
+#include "services/AdController.h"
+#include "services/ConnectionManager.h"
+#include "services/QeltAnalysisManager.h"
+#include "services/RemoteKeys.h"
 
 using nlohmann::json;
 
@@ -79,6 +86,45 @@ json BoardFace(InteractableObjects& board) {
 }
 
 }  // namespace
+
+// The services layer: the connectivity probe, every remote switch with where its value
+// came from, the per-kind ad switches and the analytics events still to upload.
+json Services() {
+    json connectivity = {{"addresses", ConnectionManager::addresses()},
+                         {"checking", AdConstants::isInternetBeingChecked},
+                         {"available", AdConstants::isInternetAvaialble}};
+    json switches = json::object();
+    for (std::string_view key : RemoteKeys::kSwitches)
+        switches[std::string(key)] = {{"value", AdController::RemoteBool(key)}, {"source", AdController::RemoteSource(key)}};
+    json remote = {{"switches", switches}};
+    if (AdController* ads = AdController::instance) {
+        remote["address"] = ads->remoteConfigAddress;
+        if (sdk::RemoteConfig* rc = ads->remoteConfig()) remote["lastError"] = rc->info().error;
+        remote["adsInitialised"] = ads->startStep() == AdController::StartStep::Initialised;
+    }
+    const json adKinds = {{"banner", AdConstants::showBannerAd},
+                          {"adaptiveBanner", AdConstants::showAdaptiveBannerAd},
+                          {"native", AdConstants::showNativeBannerAd},
+                          {"static", AdConstants::showStaticAd},
+                          {"interstitial", AdConstants::showInterstitialAd},
+                          {"rewarded", AdConstants::showRewardedAd},
+                          {"rewardedInterstitial", AdConstants::showRewardedInterstitialAd},
+                          {"appOpen", AdConstants::showAppOpenAd},
+                          {"lowEndDevice", AdConstants::isLowEndDevice},
+                          {"limitAds", AdConstants::limitAds}};
+    json analytics = nullptr;
+    if (QeltAnalysisManager* a = QeltAnalysisManager::Instance) {
+        analytics = {{"sent", a->sentEvents.size()}};
+        if (sdk::EventLog* log = a->eventLog()) {
+            analytics["folder"] = log->folder().string();
+            analytics["written"] = log->written();
+        }
+        if (sdk::EventUploader* up = a->uploader())
+            analytics["upload"] = {{"pending", up->Pending()}, {"uploaded", up->uploaded()},
+                                   {"failures", up->failures()}, {"lastError", up->lastError()}};
+    }
+    return {{"connectivity", connectivity}, {"remote", remote}, {"adKinds", adKinds}, {"analytics", analytics}};
+}
 
 json DumpState(engine::Runtime& rt) {
     json s;
@@ -152,6 +198,7 @@ json DumpState(engine::Runtime& rt) {
     }
     s["panels"] = panels;
     s["texts"] = texts;
+    s["services"] = Services();
     DumpShopState(rt, s);
     return s;
 }

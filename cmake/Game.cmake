@@ -9,4 +9,4 @@ file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/services/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(game PUBLIC engine)
+target_link_libraries(game PUBLIC engine sdk PRIVATE nlohmann_json::nlohmann_json)

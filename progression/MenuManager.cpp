@@ -63,7 +63,7 @@ void MenuManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool MenuManager::RewardedAdsAvailable() { return AdController::instance != nullptr; }
+bool MenuManager::RewardedAdsAvailable() { return AdController::instance && AdController::instance->RewardedAdReady(); }
 
 void MenuManager::StartGame() {
     if (AdController::RemoteBool("Play_Btn_Ad_Active") && AdController::instance)
@@ -74,7 +74,7 @@ void MenuManager::StartGame() {
 
 void MenuManager::RequestRewardedAd(bool& flag, const std::string& event) {
     flag = true;
-    if (AdController::instance) {
+    if (RewardedAdsAvailable()) {
         AdController::instance->ShowAd(AdType::REWARDED);
         AdController::instance->ShowRewardedAdWithOrWithoutConfirmatation(false);
     } else {

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev  # the services tests' local HTTP server
   locales
 )
 

@@ -34,6 +34,19 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.seconds, 2.5);
 }
 
+TEST(CommandLineTest, ServiceAddressesReplaceTheDefaults) {
+    const CommandLine cl = Parse({"--probe-url", "http://127.0.0.1:1/a", "--probe-url", "https://127.0.0.1:2/b",
+                                  "--remote-config", "http://127.0.0.1:3/c", "--analytics-url", "http://127.0.0.1:4/d",
+                                  "--offline"});
+    EXPECT_TRUE(cl.errors.empty());
+    ASSERT_TRUE(cl.probeUrls);
+    EXPECT_EQ(*cl.probeUrls, (std::vector<std::string>{"http://127.0.0.1:1/a", "https://127.0.0.1:2/b"}));
+    EXPECT_EQ(cl.remoteConfigUrl, "http://127.0.0.1:3/c");
+    EXPECT_EQ(cl.analyticsUrl, "http://127.0.0.1:4/d");
+    EXPECT_TRUE(cl.offline);
+    EXPECT_FALSE(Parse({}).probeUrls);
+}
+
 TEST(CommandLineTest, RejectsBadValues) {
     struct Case {
         std::vector<std::string> args;
@@ -49,6 +62,9 @@ TEST(CommandLineTest, RejectsBadValues) {
         {{"--frames", "1.5"}, "--frames needs a whole number, not 1.5"},
         {{"--scene"}, "--scene needs a value"},
         {{"--fly"}, "unknown option --fly"},
+        {{"--remote-config", "ftp://host/x"}, "--remote-config needs an http or https address, not ftp://host/x"},
+        {{"--probe-url", "http://a b"}, "--probe-url needs an http or https address, not http://a b"},
+        {{"--analytics-url", ""}, "--analytics-url needs an http or https address, not "},
     };
     for (const Case& c : cases) {
         const CommandLine cl = Parse(c.args);

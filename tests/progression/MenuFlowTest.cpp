@@ -36,11 +36,14 @@ protected:
         return go && go->activeInHierarchy();
     }
     MenuManager& menu() { return *MenuManager::instance; }
-    // An ad service with its analytics, as the services layer would add to the menu.
+    // An ad service whose rewarded ads are ready, with its analytics.
+    struct ReadyAdService : AdController {
+        bool RewardedAdReady() const override { return true; }
+    };
     QeltAnalysisManager& AddAdService() {
         engine::GameObject* go = rt->CreateObject("AdService");
         auto* analytics = go->AddComponent<QeltAnalysisManager>();
-        go->AddComponent<AdController>()->fbhandler = analytics;
+        go->AddComponent<ReadyAdService>()->fbhandler = analytics;
         return *analytics;
     }
 
@@ -136,6 +139,19 @@ TEST_F(MenuFlowTest, WithoutAnAdServiceTheRewardButtonsOnlySetTheirFlagsAndSayWh
     EXPECT_LT(img->color.g, 0.6f) << "greyed";
     rt->RunFor(3.1);
     EXPECT_FALSE(Shown("MenuNotice"));
+}
+
+TEST_F(MenuFlowTest, AnAdServiceWithNoRewardedAdReadyKeepsTheButtonsGreyedAndSaysWhy) {
+    Start("menu");
+    engine::GameObject* go = rt->CreateObject("AdService");
+    go->AddComponent<QeltAnalysisManager>();
+    go->AddComponent<AdController>();
+    rt->Step();
+    ASSERT_TRUE(engine::UI::ClickButton("Reward10CashButton"));
+    rt->Step();
+    EXPECT_FALSE(log.ContainsFragment("Ad requested"));
+    EXPECT_EQ(Text("MenuNotice"), "Rewarded videos are not available yet");
+    EXPECT_LT(rt->Find("Reward10CashButton")->GetComponent<engine::Image>()->color.g, 0.6f) << "greyed";
 }
 
 TEST_F(MenuFlowTest, WithAnAdServiceRewardsAskForAVideoAndGrantsSendTheirEvents) {
