@@ -294,8 +294,8 @@ void BuildExpansionTab(GameObject& panelShop, LisenceExpansionHandle& h, Service
         if (n.size() > 4 && n.ends_with("Page") && &child->gameObject() != page) pages.emplace_back(&child->gameObject());
         if (n.ends_with("TabButton")) tabs.emplace_back(&child->gameObject());
     }
-    const float x = 175.f + 305.f * static_cast<float>(tabs.size());
-    engine::Button* tab = TextButton("ExpansionsTabButton", p, {0, 1}, {x, -62}, {290, 84}, "EXPAND", kTabOff, nullptr);
+    // At the right, over the cart, clear of the title and of the tabs on the left.
+    engine::Button* tab = TextButton("ExpansionsTabButton", p, {1, 1}, {-300, -62}, {260, 84}, "EXPAND", kTabOff, nullptr);
     Ref<engine::Button> tabRef = tab;
     tab->AddListener([pageRef, pages, tabs, tabRef, titleRef] {
         for (const Ref<GameObject>& other : pages)
