@@ -123,8 +123,16 @@ void ShelfHandler::Update() {
     else HoldCheck(dt);
 }
 
+// The line under the ring: what the hold does, or why the unit may not be dropped.
+void ShelfHandler::Say(const char* text) {
+    if (!HoldShelfText) return;
+    HoldShelfText->SetActive(text != nullptr);
+    if (auto* t = HoldShelfText->GetComponent<engine::Text>(); t && text) t->text = text;
+}
+
 void ShelfHandler::ResetRing() {
     currentHoldTime = 0;
+    if (!isHoldingShelf) Say(nullptr);
     if (fillerImage) {
         fillerImage->fillAmount = 0;
         fillerImage->gameObject().SetActive(false);
@@ -142,6 +150,7 @@ void ShelfHandler::HoldCheck(float dt) {
     GameObject* unit = UnitOf(hit.gameObject());
     if (!unit || glm::distance(unit->transform().position(), player->position()) > interactionRange) return ResetRing();
     currentHoldTime += dt;
+    Say("Keep holding to move the unit");
     if (fillerImage) {
         fillerImage->gameObject().SetActive(true);
         fillerImage->fillAmount = std::min(1.f, currentHoldTime / holdDuration);
@@ -224,6 +233,7 @@ void ShelfHandler::Carry(float dt) {
     placementValid = PlacementValid();
     ShowLook(placementValid ? validPlacementMaterial : invalidPlacementMaterial);
     if (dropButton) dropButton->SetActive(placementValid);
+    Say(placementValid ? nullptr : "Not here: a unit stands on shop floor, clear of walls, counters and other units");
 }
 
 bool ShelfHandler::OwnPart(const GameObject* obj) const {
@@ -283,6 +293,7 @@ void ShelfHandler::PlaceShelf() {
         isRotatingShelf = false;
         if (rotateButton) rotateButton->SetActive(false);
         if (dropButton) dropButton->SetActive(false);
+        Say(nullptr);
         if (shelfRigidbody) shelfRigidbody->isKinematic = false;  // settles under physics
     }
     freezeIn_ = kSettleSeconds;

@@ -61,6 +61,7 @@ public:
 private:
     void HoldCheck(float dt);
     void ResetRing();
+    void Say(const char* text);
     void Carry(float dt);
     void Turn(float dt);
     bool PlacementValid() const;

@@ -109,7 +109,7 @@ void BuildMoverHud(Transform* hud, ShelfHandler& mover) {
     img->cornerRadius = 60;
     img->raycastTarget = false;
     mover.fillerImage = img;
-    engine::Text* text = Label("HoldShelfText", hud, {0.5f, 0.5f}, {0, -110}, {700, 60}, "Hold to move the unit", 34);
+    engine::Text* text = Label("HoldShelfText", hud, {0.5f, 0.5f}, {0, -110}, {1400, 60}, "", 34);
     mover.HoldShelfText = &text->gameObject();
 }
 

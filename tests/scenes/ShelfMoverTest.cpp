@@ -127,6 +127,7 @@ TEST_F(ShelfMoverTest, DropIsRefusedOverAWallOrOffShopFloor) {
         rt->RunFor(0.5);
         EXPECT_FALSE(mover().placementValid) << c.where;
         EXPECT_FALSE(mover().dropButton->activeSelf()) << c.where;
+        EXPECT_TRUE(mover().HoldShelfText->activeSelf()) << c.where;  // the reason is on screen
         auto* look = unit().GetComponentsInChildren<engine::MeshRenderer>()[0];
         EXPECT_EQ(look->material, mover().invalidPlacementMaterial) << c.where;
     }
