@@ -7,6 +7,7 @@
 #include "ShopFixture.h"
 #include "core/SavedKeys.h"
 #include "engine/Input.h"
+#include "engine/Navigation.h"
 #include "engine/Rendering.h"
 #include "player/PlayerInteract.h"
 #include "player/ShelfHandler.h"
@@ -131,6 +132,23 @@ TEST_F(ShelfMoverTest, DropIsRefusedOverAWallOrOffShopFloor) {
         auto* look = unit().GetComponentsInChildren<engine::MeshRenderer>()[0];
         EXPECT_EQ(look->material, mover().invalidPlacementMaterial) << c.where;
     }
+}
+
+TEST_F(ShelfMoverTest, CustomersPathsFollowAUnitOnceItHasSettled) {
+    const Vector3 from = unit().transform().position(), to{0.5f, 0, 6.5f};
+    auto walkable = [](Vector3 at) {
+        engine::NavMeshHit hit;
+        return engine::NavMesh::SamplePosition(at, hit, 0.1f);
+    };
+    ASSERT_FALSE(walkable(from));
+    Pick();
+    unit().transform().SetPosition(to);
+    mover().OnClickDropButton();
+    rt->RunFor(1.0);
+    EXPECT_FALSE(walkable(from));  // still the old mesh while the unit settles
+    rt->RunFor(1.0);
+    EXPECT_TRUE(walkable(from));
+    EXPECT_FALSE(walkable(to));
 }
 
 TEST_F(ShelfMoverTest, DroppedUnitsOfOneTemplateKeepTheirOwnPosesOverARestart) {
