@@ -10,6 +10,7 @@
 #include "app/ScenarioCommands.h"
 #include "app/ScriptNumbers.h"
 #include "core/GameManager.h"
+#include "core/SavedKeys.h"
 #include "core/NpcCustomer.h"
 #include "core/ToD_Base.h"
 #include "engine/Format.h"
@@ -19,6 +20,7 @@
 #include "engine/UI.h"
 #include "player/InteractableObjects.h"
 #include "player/PlayerInteract.h"
+#include "progression/ItemUnlocker.h"
 #include "progression/UIManager.h"
 
 namespace {
@@ -172,6 +174,15 @@ bool SetEnergy(ScenarioRunner& r, const ScriptWords& w) {
     return true;
 }
 
+// shoplevel N: set the shop level the licence page and the expansions read.
+bool SetShopLevel(ScenarioRunner& r, const ScriptWords& w) {
+    const auto n = r.Whole(w[1], 1, SavedKeys::kCounterMax, "shoplevel", "a whole number");
+    if (!n) return false;
+    if (!ItemUnlocker::instance) return r.Fail("there is no licence page in this scene");
+    ItemUnlocker::instance->shopLevel = static_cast<int>(*n);
+    return true;
+}
+
 // serve N|all S: serve N customers at the desk (all: until none is left), within S seconds.
 bool Serve(ScenarioRunner& r, const ScriptWords& w) {
     const bool all = w[1] == "all";
@@ -205,6 +216,7 @@ const std::array kCommands{
                   Serve},
     ScriptCommand{"clock", "HH:MM", "set the time-of-day clock (the day's gate closes at 21:00)", SetClock},
     ScriptCommand{"energy", "N", "set the HUD's energy", SetEnergy},
+    ScriptCommand{"shoplevel", "N", "set the shop level that licences and expansions check", SetShopLevel},
 };
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "player/InteractableObjects.h"
 #include "progression/BuyButton.h"
 #include "progression/CartManager.h"
+#include "player/ShelfHandler.h"
 #include "progression/ItemUnlocker.h"
+#include "progression/LisenceExpansionHandle.h"
+#include "progression/ServicesHandler.h"
 #include "progression/ProductWaitingSlider.h"
 #include "progression/ShopLevelManager.h"
 #include "progression/UIManager.h"
@@ -73,6 +76,32 @@ json Licences(const ItemUnlocker& unlocker) {
     return out;
 }
 
+// The unit in the mover's hands and how its hold or placement stands.
+json Mover(const ShelfHandler& m) {
+    json carried = nullptr;
+    if (m.selectedShelf) {
+        const engine::Vector3 p = m.selectedShelf->transform().position();
+        carried = {{"name", m.selectedShelf->name},
+                   {"position", {p.x, p.y, p.z}},
+                   {"yaw", m.selectedShelf->transform().eulerAngles().y},
+                   {"valid", m.placementValid},
+                   {"turning", m.isRotatingShelf}};
+    }
+    return {{"carried", carried}, {"holdTime", m.currentHoldTime}, {"holdFill", m.fillerImage ? m.fillerImage->fillAmount : 0.f}};
+}
+
+json Growth(const LisenceExpansionHandle& h, const ServicesHandler* services) {
+    json expansions = json::array(), counters = json::array(), licences = json::array();
+    for (int i = 0; i < 4; ++i) expansions.push_back(h.ExpansionOwned(i));
+    for (int k = 1; k <= 3; ++k) counters.push_back(h.CashCounterOwned(k));
+    for (int i = 0; i < 2; ++i) licences.push_back(services && services->Owned(i));
+    return {{"expansions", expansions},
+            {"cashCounters", counters},
+            {"arrangement", h.ShownArrangement()},
+            {"storage", h.isStoragePurchased},
+            {"energyLicences", licences}};
+}
+
 }  // namespace
 
 void DumpShopState(engine::Runtime& rt, json& s) {
@@ -88,6 +117,8 @@ void DumpShopState(engine::Runtime& rt, json& s) {
         s["licences"] = Licences(*unlocker);
         s["licencePageLevel"] = unlocker->shopLevel;
     }
+    if (ShelfHandler::instance) s["mover"] = Mover(*ShelfHandler::instance);
+    if (LisenceExpansionHandle::instance) s["growth"] = Growth(*LisenceExpansionHandle::instance, ServicesHandler::instance);
     // Products whose order row is revealed, in row order.
     json orderable = json::array();
     for (BuyButton* row : rt.FindObjectsOfType<BuyButton>(true))

@@ -58,6 +58,8 @@ constexpr std::array kExact{
     Exact{"CashCounterTwo", kFlag},
     Exact{"CashCounterThree", kFlag},
     Exact{"StoragePurchased", kFlag},
+    Exact{kCashCounterLicence, kFlag},
+    Exact{kStorageLicence, kFlag},
     Exact{"StartNewGameWelcome", kFlag},
     Exact{"ShopBtnPref", kFlag},
     Exact{"NavEndDay", kFlag},

@@ -32,6 +32,18 @@ inline constexpr std::string_view kNameOfShop = "NameOfShop";
 inline constexpr std::string_view kStoreName = "storeName";
 inline constexpr std::string_view kRate = "RATE_KEY";
 
+// What grows the shop: flags, 1 once bought.
+inline constexpr std::string_view kExpansionOne = "ExpansionOne";
+inline constexpr std::string_view kExpansionTwo = "ExpansionTwo";
+inline constexpr std::string_view kExpansionThree = "ExpansionThree";
+inline constexpr std::string_view kExpansionFour = "ExpansionFour";
+inline constexpr std::string_view kCashCounterOne = "CashCounterOne";
+inline constexpr std::string_view kCashCounterTwo = "CashCounterTwo";
+inline constexpr std::string_view kCashCounterThree = "CashCounterThree";
+inline constexpr std::string_view kStoragePurchased = "StoragePurchased";
+inline constexpr std::string_view kCashCounterLicence = "CashCounterLicence";
+inline constexpr std::string_view kStorageLicence = "StorageLicence";
+
 // Largest value a growing counter (days, level, customers, energy) is saved with:
 // far below the integer limit, so adding to a valid count never overflows.
 inline constexpr int kCounterMax = 1'000'000'000;

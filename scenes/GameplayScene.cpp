@@ -38,6 +38,7 @@
 #include "scenes/HudReticle.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/QueuePlaces.h"
+#include "scenes/ShopExpansions.h"
 #include "scenes/ShopProps.h"
 
 namespace scenes {
@@ -91,6 +92,7 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
 
 ShelfManager* BuildShelfUnit(const std::string& name, Transform* parent, Vector3 at, float yaw, bool fridge) {
     GameObject* unit = Marker(name, parent, at, yaw);
+    unit->tag = "Shelf";  // the shelf mover carries it
     auto* sm = unit->AddComponent<ShelfManager>();
     for (int i = 0; i < 3; ++i)
         sm->shelfList.emplace_back(BuildSection(name + "Section" + std::to_string(i + 1), &unit->transform(),
@@ -321,6 +323,7 @@ void BuildGameplay(engine::Runtime& rt) {
         AddHudKeys(*ui);
         BuildReticle(ui->transform(), *hands);
     }
+    BuildShopExpansions(rt, root, ui, pcIo->PanelShop.get());
     BuildGameplayDay(rt, *gm);
     AddAimHighlights(rt);
 }

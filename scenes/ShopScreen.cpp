@@ -1,6 +1,7 @@
 #include "scenes/ShopScreen.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "engine/Runtime.h"
 #include "progression/BuyButton.h"
 #include "progression/CartManager.h"
+#include "content/Expansions.h"
 #include "progression/ItemUnlocker.h"
+#include "progression/LisenceExpansionHandle.h"
+#include "progression/ServicesHandler.h"
 #include "progression/UIManager.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudLayout.h"
@@ -171,7 +175,144 @@ License BuildLicenceCard(Transform* page, int number, const content::LicenceDefi
     return l;
 }
 
+// One line of the expansions page: name, the level it needs, price, a buy button and the
+// owned mark in the button's place.
+struct GrowthRow {
+    GameObject *row, *level, *price, *buy, *owned;
+};
+GrowthRow BuildGrowthRow(Transform* page, const std::string& id, int line, const std::string& name, int level,
+                         const std::string& price, std::function<void()> onBuy) {
+    GrowthRow r{};
+    r.row = Panel("GrowthRow" + id, page, {0, 1}, {0, 0}, {1140, 66}, kCard);
+    r.row->GetComponent<engine::RectTransform>()->Place({0, 1}, {0, -static_cast<float>(line) * 74.f}, {1140, 66}, {0, 1});
+    Transform* t = &r.row->transform();
+    engine::Text* n = Label("GrowthName" + id, t, {0, 0.5f}, {250, 0}, {470, 60}, name, 32, TextAnchor::MiddleLeft);
+    n->bold = true;
+    n->color = kInk;
+    engine::Text* lv = Label("GrowthLevel" + id, t, {0, 0.5f}, {620, 0}, {240, 60},
+                             level > 0 ? "Needs level " + std::to_string(level) : "Any level", 26);
+    lv->color = kMuted;
+    r.level = &lv->gameObject();
+    engine::Text* pr = Label("GrowthPrice" + id, t, {0, 0.5f}, {820, 0}, {160, 60}, price, 30);
+    pr->color = kInk;
+    r.price = &pr->gameObject();
+    engine::Button* buy = TextButton("GrowthBuy" + id, t, {1, 0.5f}, {-95, 0}, {170, 58}, "BUY", kGreen, std::move(onBuy));
+    SmallLabel(buy, 30);
+    r.buy = &buy->gameObject();
+    r.owned = Panel("GrowthOwned" + id, t, {1, 0.5f}, {-95, 0}, {170, 58}, {0.16f, 0.55f, 0.30f, 1});
+    Label("Label", &r.owned->transform(), {0.5f, 0.5f}, {0, 0}, {170, 58}, "OWNED", 30)->color = {1, 1, 1, 1};
+    r.owned->SetActive(false);
+    return r;
+}
+
 }  // namespace
+
+void BuildExpansionTab(GameObject& panelShop, LisenceExpansionHandle& h, ServicesHandler& s) {
+    Transform* p = &panelShop.transform();
+    GameObject* page = GameObject::Create("ExpansionsPage", p);
+    page->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -125}, {1140, 770}, {0, 1});
+    Transform* t = &page->transform();
+    engine::Ref<LisenceExpansionHandle> hr = &h;
+    engine::Ref<ServicesHandler> sr = &s;
+    int line = 0;
+    for (int i = 0; i < 4; ++i) {
+        const content::Purchase& e = content::kExpansions[static_cast<std::size_t>(i)];
+        GrowthRow r = BuildGrowthRow(t, "Expansion" + std::to_string(i + 1), line++, std::string(e.name), e.level,
+                                     MoneyText(e.price), [hr, i] {
+                                         if (!hr) return;
+                                         if (i == 0) hr->OnPurchaseExpansionOne();
+                                         if (i == 1) hr->OnPurchaseExpansionTwo();
+                                         if (i == 2) hr->OnPurchaseExpansionThree();
+                                         if (i == 3) hr->OnPurchaseExpansionFour();
+                                     });
+        const auto k = static_cast<std::size_t>(i);
+        h.Expansionsprices[k] = r.price;
+        h.PurchaseBtns[k] = r.buy;
+        h.ownedBtns[k] = r.owned;
+    }
+    // The energy licences, then what they put on sale.
+    for (int i = 0; i < 2; ++i) {
+        const content::EnergyLicence& l = content::kEnergyLicences[static_cast<std::size_t>(i)];
+        GrowthRow r = BuildGrowthRow(t, "Licence" + std::to_string(i + 1), line++, std::string(l.name), 0,
+                                     std::to_string(l.energy) + " energy", [sr, i] {
+                                         if (!sr) return;
+                                         if (i == 0) sr->OnClickPurchaseLisenceForCashCounters();
+                                         else sr->OnClickPurchaseLisenceForStorage();
+                                     });
+        r.level->GetComponent<engine::Text>()->text = "Unlocks at level " + std::to_string(l.labelLevel);
+        s.unlockAtLvl[static_cast<std::size_t>(i)] = r.level;
+        s.licenceBtn[static_cast<std::size_t>(i)] = r.buy;
+        s.OwnedBtn[static_cast<std::size_t>(i)] = r.owned;
+    }
+    GameObject* counters = GameObject::Create("CashCounterButtons", t);
+    counters->AddComponent<engine::RectTransform>()->Place({0, 1}, {0, -static_cast<float>(line) * 74.f}, {1140, 230}, {0, 1});
+    for (int c = 1; c <= 3; ++c) {
+        const content::Purchase& e = content::kCashCounters[static_cast<std::size_t>(c) - 1];
+        GrowthRow r = BuildGrowthRow(&counters->transform(), "CashCounter" + std::to_string(c), c - 1,
+                                     std::string(e.name), e.level, MoneyText(e.price), [hr, c] {
+                                         if (!hr) return;
+                                         if (c == 1) hr->OnPurchaseCashCounterOne();
+                                         if (c == 2) hr->OnPurchaseCashCounterTwo();
+                                         if (c == 3) hr->OnPurchaseCashCounterThree();
+                                     });
+        const auto k = static_cast<std::size_t>(c) - 1;
+        h.PurchaseBtnsCounter[k] = r.buy;
+        h.ownedBtnsCounter[k] = r.owned;
+        h.textPricesCounter[k] = r.price;
+        if (c >= 2) h.CurrenLevelShopCounter[k - 1] = r.level;
+    }
+    counters->SetActive(false);
+    s.cashbutton = counters;
+    engine::Text* lockedCounters = Label("CashCountersLocked", t, {0, 1}, {570, -static_cast<float>(line) * 74.f - 33},
+                                         {1140, 60}, "Cash counters: buy the cash counters licence first", 30);
+    lockedCounters->color = kMuted;
+    s.lockedText[0] = &lockedCounters->gameObject();
+    line += 3;
+    GameObject* storage = GameObject::Create("StorageButton", t);
+    storage->AddComponent<engine::RectTransform>()->Place({0, 1}, {0, -static_cast<float>(line) * 74.f}, {1140, 66}, {0, 1});
+    GrowthRow r = BuildGrowthRow(&storage->transform(), "Storage", 0, std::string(content::kStorage.name), 0,
+                                 MoneyText(content::kStorage.price), [hr] { if (hr) hr->OnCLickStoragePurchase(); });
+    storage->SetActive(false);
+    s.storagebutton = storage;
+    h.storageBuyBtn = r.buy;
+    h.storageOwnedBtn = r.owned;
+    engine::Text* lockedStorage = Label("StorageLocked", t, {0, 1}, {570, -static_cast<float>(line) * 74.f - 33},
+                                        {1140, 60}, "Storage room: buy the storage licence first", 30);
+    lockedStorage->color = kMuted;
+    s.lockedText[1] = &lockedStorage->gameObject();
+    page->SetActive(false);
+
+    // The tab: it shows this page alone; every other tab hides it.
+    Ref<GameObject> pageRef = page;
+    engine::Text* title = nullptr;
+    for (Transform* child : p->children())
+        if (child->gameObject().name == "ShopTitle") title = child->gameObject().GetComponent<engine::Text>();
+    Ref<engine::Text> titleRef = title;
+    std::vector<Ref<GameObject>> pages, tabs;
+    for (Transform* child : p->children()) {
+        const std::string& n = child->gameObject().name;
+        if (n.size() > 4 && n.ends_with("Page") && &child->gameObject() != page) pages.emplace_back(&child->gameObject());
+        if (n.ends_with("TabButton")) tabs.emplace_back(&child->gameObject());
+    }
+    // At the right, over the cart, clear of the title and of the tabs on the left.
+    engine::Button* tab = TextButton("ExpansionsTabButton", p, {1, 1}, {-300, -62}, {260, 84}, "EXPAND", kTabOff, nullptr);
+    Ref<engine::Button> tabRef = tab;
+    tab->AddListener([pageRef, pages, tabs, tabRef, titleRef] {
+        for (const Ref<GameObject>& other : pages)
+            if (other) other->SetActive(false);
+        for (const Ref<GameObject>& other : tabs)
+            if (other) other->GetComponent<engine::Image>()->color = kTabOff;
+        if (pageRef) pageRef->SetActive(true);
+        if (tabRef) tabRef->GetComponent<engine::Image>()->color = kBlue;
+        if (titleRef) titleRef->text = "Grow the Shop";
+    });
+    for (const Ref<GameObject>& other : tabs)
+        if (auto* b = other->GetComponent<engine::Button>())
+            b->AddListener([pageRef, tabRef] {
+                if (pageRef) pageRef->SetActive(false);
+                if (tabRef) tabRef->GetComponent<engine::Image>()->color = kTabOff;
+            });
+}
 
 void BuildShopScreen(engine::Runtime& rt, GameManager& gm, GameObject& panelShop) {
     if (!gm.productList) {

@@ -4,6 +4,8 @@
 #pragma once
 
 class GameManager;
+class LisenceExpansionHandle;
+class ServicesHandler;
 namespace engine {
 class GameObject;
 class Runtime;
@@ -13,5 +15,10 @@ namespace scenes {
 
 // Fills the (still empty) "PanelShop" panel of the HUD.
 void BuildShopScreen(engine::Runtime& rt, GameManager& gm, engine::GameObject& panelShop);
+
+// Adds the "EXPAND" tab to the shop screen: the expansions, the cash counters, the
+// storage room and the energy licences, each with its price, the level it needs and
+// whether it is owned.
+void BuildExpansionTab(engine::GameObject& panelShop, LisenceExpansionHandle& expansions, ServicesHandler& services);
 
 }  // namespace scenes

@@ -57,6 +57,21 @@ TEST_F(ScenarioTest, TwoCustomersServedByCashAndByCardThroughTheCommandLine) {
     EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
 }
 
+TEST_F(ScenarioTest, AUnitIsMovedAndAnExpansionBoughtAndBothOutliveARestart) {
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/grow_shop.scenario";
+    PlayResult r = Play("--scene Gameplay --script " + script, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    // The next start on the same saved state: the area is still open, nothing charged again.
+    const auto again = dir / "again.scenario";
+    std::ofstream(again) << "expect state /growth/expansions/0 true\n"
+                            "expect active WallWest false\n"
+                            "expect money 400.00\n";
+    r = Play("--scene Gameplay --script " + again.string(), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("3 checks passed, 0 failed"), std::string::npos) << r.err;
+}
+
 TEST_F(ScenarioTest, TheFirstBoxIsShelvedAndThrownAwayWithTheGuidesFlags) {
     const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/first_box.scenario";
     const PlayResult r = Play("--scene Gameplay --script " + script, dir);
