@@ -31,6 +31,8 @@ inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kNameOfShop = "NameOfShop";
 inline constexpr std::string_view kStoreName = "storeName";
 inline constexpr std::string_view kRate = "RATE_KEY";
+// Which cashier candidate the player hired (0 to 2); -1 while nobody is hired.
+inline constexpr std::string_view kHiredCashier = "HiredCashier";
 
 // Largest value a growing counter (days, level, customers, energy) is saved with:
 // far below the integer limit, so adding to a valid count never overflows.
