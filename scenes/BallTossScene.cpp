@@ -10,6 +10,7 @@
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/UI.h"
 #include "progression/BallLauncher.h"
 #include "progression/BallTossScoring.h"
@@ -177,8 +178,10 @@ void BuildBallTossOver(Runtime& rt) {
     shown->text = Label("FinalScoreText", p, {0.5f, 0.5f}, {0, 20}, {640, 80}, ScoreText(0), 48);
     shown->text->color = hud::kInk;
     auto* levels = canvasObj->AddComponent<LevelManager>();  // no time: only its scene buttons
-    TextButton("PlayAgainButton", p, {0.5f, 0.f}, {0, 90}, {360, 96}, "PLAY AGAIN", hud::kGreen,
+    TextButton("PlayAgainButton", p, {0.5f, 0.f}, {-165, 90}, {310, 96}, "PLAY AGAIN", hud::kGreen,
                [levels] { levels->LoadPreviousScene(); });
+    TextButton("MenuButton", p, {0.5f, 0.f}, {165, 90}, {310, 96}, "MENU", hud::kBlue,
+               [] { engine::SceneManager::LoadScene(SceneNames::kMenu); });
 }
 
 }  // namespace scenes

@@ -71,7 +71,7 @@ GameObject* BuildCandidate(engine::Runtime& rt, int index) {
     capsule->center = {0, 0.9f, 0};
     auto* agent = c->AddComponent<engine::NavMeshAgent>();
     agent->speed = 1.4f;
-    agent->stoppingDistance = 0.1f;
+    agent->stoppingDistance = 0.f;  // the agent then settles exactly on its spot
     c->AddComponent<engine::Animator>();
     c->AddComponent<WalkPose>();
     c->SetActive(false);
