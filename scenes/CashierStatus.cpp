@@ -25,7 +25,7 @@ public:
 
 void BuildCashierStatus(UIManager& ui, TillCashier& cashier) {
     // Under the money and level readouts at the top left.
-    engine::GameObject* chip = Panel("CashierStatus", &ui.transform(), {0, 1}, {250, -190}, {460, 48}, hud::kChip);
+    engine::GameObject* chip = Panel("CashierStatus", &ui.transform(), {0, 1}, {250, -228}, {460, 48}, hud::kChip);
     chip->GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* text = Label("CashierStatusText", &chip->transform(), {0.5f, 0.5f}, {0, 0}, {450, 44}, "", 26);
     text->color = {1, 1, 1, 1};

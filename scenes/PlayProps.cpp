@@ -33,7 +33,11 @@ const Color kGlow{0.55f, 0.45f, 0.12f, 1};
 inline const char* const kSwingTrigger = "Swing";
 inline const char* const kSnackEaten = "Crunchy! Health +1";
 
-std::shared_ptr<engine::AudioClip> Clip(const char* name) { return engine::Resources::Load<engine::AudioClip>(name); }
+// The game's own clip, or one made here where none was registered (tests).
+std::shared_ptr<engine::AudioClip> Clip(const char* name, std::shared_ptr<engine::AudioClip> (*make)()) {
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    return clip ? clip : make();
+}
 
 // Tilts the mop forward and back while its animator has a swing to play.
 class MopSwing : public engine::Behaviour {
@@ -74,17 +78,17 @@ void BuildTable(engine::Transform* root) {
     GameObject* table = SolidBox("PropsTable", root, content::kPropsTable, {0.8f, 0.75f, 1.5f}, wood);
     const Vector3 top = content::kPropsTable + Vector3(0, 0.76f, 0);
 
-    GameObject* basket = Prop("ShoppingBasket", root, top + Vector3(0, 0, -0.45f), {0.42f, 0.24f, 0.3f});
+    GameObject* basket = Prop("ShoppingBasket", root, top + Vector3(-0.15f, 0, -0.4f), {0.42f, 0.24f, 0.3f});
     Shape("Basket", &basket->transform(), MeshKind::Box, {0, 0, 0}, {0.42f, 0.24f, 0.3f}, {0.2f, 0.45f, 0.85f, 1});
     basket->AddComponent<PickalbeObject>();
     AddGlow(*basket);
 
-    GameObject* snack = Prop("Snack", root, top + Vector3(0, 0, 0.05f), {0.2f, 0.05f, 0.12f});
+    GameObject* snack = Prop("Snack", root, top + Vector3(-0.15f, 0, 0.35f), {0.2f, 0.05f, 0.12f});
     Shape("Wrapper", &snack->transform(), MeshKind::Box, {0, 0, 0}, {0.2f, 0.05f, 0.12f}, {0.95f, 0.5f, 0.1f, 1});
     snack->AddComponent<PickableItem>();
     auto* food = snack->AddComponent<Food>();
     auto* crunch = snack->AddComponent<PlaySoundOnUse>();
-    crunch->clip = Clip(engine::kClickClip);
+    crunch->clip = Clip(engine::kClickClip, engine::MakeClickClip);
     engine::Ref<PlaySoundOnUse> crunchRef = crunch;
     food->OnUse.Add([crunchRef] {
         if (crunchRef) crunchRef->PlayClip();
@@ -92,8 +96,9 @@ void BuildTable(engine::Transform* root) {
     });
     AddGlow(*snack);
 
-    // The mop lies along the table; in the hand it stands up.
-    GameObject* mop = Prop("Mop", root, top + Vector3(0, 0.05f, 0.45f), {0.12f, 1.1f, 0.12f});
+    // The mop lies along the table's east edge, its handle running north; in the hand it
+    // stands up.
+    GameObject* mop = Prop("Mop", root, top + Vector3(0.22f, 0.06f, -0.55f), {0.12f, 1.1f, 0.12f});
     mop->transform().SetEulerAngles({90, 0, 0});
     GameObject* head = Marker("MopHead", &mop->transform(), {0, 0, 0});
     Shape("Handle", &head->transform(), MeshKind::Cylinder, {0, 0.1f, 0}, {0.04f, 1.0f, 0.04f}, {0.7f, 0.6f, 0.45f, 1});
@@ -101,7 +106,7 @@ void BuildTable(engine::Transform* root) {
     mop->AddComponent<PickableItem>();
     auto* weapon = mop->AddComponent<Weapon>();
     auto* swish = mop->AddComponent<PlaySoundOnUse>();
-    swish->clip = Clip(engine::kFootstepClip);
+    swish->clip = Clip(engine::kFootstepClip, engine::MakeFootstepClip);
     auto* trigger = mop->AddComponent<TriggerAnimation>();
     trigger->animator = mop->AddComponent<engine::Animator>();
     trigger->triggerName = kSwingTrigger;
@@ -134,7 +139,7 @@ void AddFootsteps(GameObject& walker) {
     source->volume = 0.35f;
     auto* steps = feet->AddComponent<StepSound>();
     steps->source = source;
-    steps->stepSound = Clip(engine::kFootstepClip);
+    steps->stepSound = Clip(engine::kFootstepClip, engine::MakeFootstepClip);
     steps->distanceBetweenSteps = content::kStepLength;
 }
 
@@ -175,7 +180,7 @@ void BuildHand(engine::Runtime& rt, UIManager& ui) {
     hand->useInput = std::make_shared<InputAction>(InputAction{"UseProp", {}});
     auto* pickSound = body->AddComponent<engine::AudioSource>();
     pickSound->playOnAwake = false;
-    pickSound->clip = Clip(engine::kClickClip);
+    pickSound->clip = Clip(engine::kClickClip, engine::MakeClickClip);
     hand->pickUpSource = pickSound;
     hand->pickUpUI = ActionButton(ui, "PickUpButton", "PICK UP", {-420, 380, 0}, hand->interactionInput, engine::KeyCode::F, "F");
     auto* buttons = ui.gameObject().AddComponent<PropButtons>();
