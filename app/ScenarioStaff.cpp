@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioCommands.h"
 #include "content/Cashiers.h"
+#include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "player/Player.h"
 #include "progression/ShopCharacterManager.h"
@@ -21,7 +22,7 @@ bool Hire(ScenarioRunner& r, const ScriptWords& w) {
     engine::GameObject* c = m->characters[static_cast<std::size_t>(*n)].get();
     if (!c) return r.Fail("candidate " + w[1] + " has left the shop");
     if (!m->player || glm::distance(m->player->position(), c->transform().position()) > m->interactionRange)
-        return r.Fail("candidate " + w[1] + " is out of reach: stand within " + std::to_string(m->interactionRange) + " m");
+        return r.Fail("candidate " + w[1] + " is out of reach: stand within " + engine::Format::General(m->interactionRange) + " m");
     m->OnClickHireCashier(static_cast<int>(*n));
     r.Step();
     return true;
