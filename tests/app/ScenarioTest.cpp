@@ -101,8 +101,9 @@ TEST(ScriptLineTest, QuotesEscapesAndComments) {
     EXPECT_EQ(error, "unterminated quote");
 }
 
-// The hire and prop commands: a level set in one run brings the candidates in the next.
-TEST_F(ScenarioTest, ALevelTwoShopHiresACashierAndThePropsAreUsed) {
+// The hire and prop commands: a level set in one run brings the candidates in the next,
+// and the cashier hired there serves a customer in the run after.
+TEST_F(ScenarioTest, ALevelTwoShopHiresACashierWhoServesInTheNextRun) {
     const auto level = dir / "level.scenario";
     std::ofstream(level) << "set int ShopLevel 2\n";
     ASSERT_EQ(Play("--scene Gameplay --script " + level.string(), dir).exitCode, 0);
@@ -110,6 +111,10 @@ TEST_F(ScenarioTest, ALevelTwoShopHiresACashierAndThePropsAreUsed) {
     const PlayResult r = Play("--scene Gameplay --script " + script, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    const std::string serves = std::string(SUPERMARKET_SCENARIOS) + "/cashier_serves.scenario";
+    const PlayResult next = Play("--scene Gameplay --script " + serves, dir);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.err.find("checks passed, 0 failed"), std::string::npos) << next.err;
 }
 
 TEST_F(ScenarioTest, AHireIsRefusedWithItsReason) {
