@@ -200,5 +200,6 @@ json DumpState(engine::Runtime& rt) {
     s["texts"] = texts;
     s["services"] = Services();
     DumpShopState(rt, s);
+    DumpStaffState(rt, s);
     return s;
 }

@@ -13,3 +13,7 @@ nlohmann::json DumpState(engine::Runtime& rt);
 
 // Adds the ordering, time-of-day, level and licence state (StateDumpShop.cpp).
 void DumpShopState(engine::Runtime& rt, nlohmann::json& state);
+
+// Adds the cashier candidates and the hired cashier, the props' hand and the ball-toss
+// score and time (StateDumpStaff.cpp).
+void DumpStaffState(engine::Runtime& rt, nlohmann::json& state);

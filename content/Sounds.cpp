@@ -70,4 +70,9 @@ void RegisterSounds() {
     Resources::Register<AudioClip>(kLevelUpClip, MakeLevelUpClip());
 }
 
+std::shared_ptr<engine::AudioClip> Sound(const char* name, std::shared_ptr<engine::AudioClip> (*make)()) {
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    return clip ? clip : make();
+}
+
 }  // namespace content

@@ -23,4 +23,8 @@ std::shared_ptr<engine::AudioClip> MakeLevelUpClip();
 // Registers the four clips in Resources under their names.
 void RegisterSounds();
 
+// The clip registered under `name`, or one made with `make` where none was registered
+// (a scene built by a test, without the game's start-up).
+std::shared_ptr<engine::AudioClip> Sound(const char* name, std::shared_ptr<engine::AudioClip> (*make)());
+
 }  // namespace content

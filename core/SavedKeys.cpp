@@ -41,6 +41,7 @@ constexpr std::array kExact{
     Exact{kNameOfShop, kText},
     Exact{kStoreName, kText},
     Exact{kRate, Int(0, 1, 1)},
+    Exact{kHiredCashier, Int(-1, 2, -1)},
     Exact{"Buy_Shelf_first", Int(0, 2, 0)},
     // One-off progress: 1 once done.
     Exact{"OpenFirstTime", kFlag},

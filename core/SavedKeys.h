@@ -31,6 +31,8 @@ inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kNameOfShop = "NameOfShop";
 inline constexpr std::string_view kStoreName = "storeName";
 inline constexpr std::string_view kRate = "RATE_KEY";
+// Which cashier candidate the player hired (0 to 2); -1 while nobody is hired.
+inline constexpr std::string_view kHiredCashier = "HiredCashier";
 
 // What grows the shop: flags, 1 once bought.
 inline constexpr std::string_view kExpansionOne = "ExpansionOne";

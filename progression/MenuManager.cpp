@@ -72,6 +72,11 @@ void MenuManager::StartGame() {
     engine::SceneManager::LoadScene(SceneNames::kLoadingIndex);
 }
 
+void MenuManager::PlayBallToss() {
+    SendEvent("Ball_Toss_Clicked");
+    engine::SceneManager::LoadScene(SceneNames::kBallToss);
+}
+
 void MenuManager::RequestRewardedAd(bool& flag, const std::string& event) {
     flag = true;
     if (RewardedAdsAvailable()) {

@@ -37,6 +37,8 @@ public:
     void OnDestroy() override;
 
     void StartGame();
+    // Opens the ball-toss mini-game.
+    void PlayBallToss();
     void RewardADScenario();
     void Reward10Coin();
     void Reward10Energy();

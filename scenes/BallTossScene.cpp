@@ -10,6 +10,7 @@
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/UI.h"
 #include "progression/BallLauncher.h"
 #include "progression/BallTossScoring.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr float kBallRadius = 0.12f;
 constexpr Vector3 kHoopCentre{0.f, 3.05f, 5.f};
 constexpr float kHoopRadius = 0.3f;
-
-std::shared_ptr<AudioClip> Clip(const char* name, std::shared_ptr<AudioClip> (*make)()) {
-    auto clip = Resources::Load<AudioClip>(name);
-    return clip ? clip : make();
-}
 
 AudioSource* QuietSource(GameObject& obj, std::shared_ptr<AudioClip> clip, float volume) {
     auto* source = obj.AddComponent<AudioSource>();
@@ -51,7 +47,7 @@ PrefabRef BallPrefab() {
         body->mass = 0.6f;
         body->drag = 0.1f;
         ball.AddComponent<BallBounceSound>();
-        QuietSource(ball, Clip(content::kFootstepClip, content::MakeFootstepClip), 0.6f);
+        QuietSource(ball, content::Sound(content::kFootstepClip, content::MakeFootstepClip), 0.6f);
     });
 }
 
@@ -138,7 +134,7 @@ void BuildBallToss(Runtime& rt) {
 
     GameObject* keeperObj = rt.CreateObject("ScoreKeeper");
     auto* keeper = keeperObj->AddComponent<ScoreKeeper>();
-    QuietSource(*keeperObj, Clip(content::kClickClip, content::MakeClickClip), 0.8f);
+    QuietSource(*keeperObj, content::Sound(content::kClickClip, content::MakeClickClip), 0.8f);
     GameObject* timerObj = rt.CreateObject("LevelManager");
     auto* timer = timerObj->AddComponent<LevelManager>();
     timer->timeTillNextLevel = kBallTossSeconds;
@@ -177,8 +173,10 @@ void BuildBallTossOver(Runtime& rt) {
     shown->text = Label("FinalScoreText", p, {0.5f, 0.5f}, {0, 20}, {640, 80}, ScoreText(0), 48);
     shown->text->color = hud::kInk;
     auto* levels = canvasObj->AddComponent<LevelManager>();  // no time: only its scene buttons
-    TextButton("PlayAgainButton", p, {0.5f, 0.f}, {0, 90}, {360, 96}, "PLAY AGAIN", hud::kGreen,
+    TextButton("PlayAgainButton", p, {0.5f, 0.f}, {-165, 90}, {310, 96}, "PLAY AGAIN", hud::kGreen,
                [levels] { levels->LoadPreviousScene(); });
+    TextButton("MenuButton", p, {0.5f, 0.f}, {165, 90}, {310, 96}, "MENU", hud::kBlue,
+               [] { engine::SceneManager::LoadScene(SceneNames::kMenu); });
 }
 
 }  // namespace scenes

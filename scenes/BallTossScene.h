@@ -2,15 +2,17 @@
 // balls against the clock, and the game-over scene that shows the final score.
 #pragma once
 
+#include "progression/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
 
 namespace scenes {
 
-inline constexpr const char* kBallTossScene = "BallToss";
-inline constexpr const char* kBallTossOverScene = "BallTossOver";
-inline constexpr int kBallTossBuildIndex = 4;  // the game-over scene is the next index
+inline constexpr const char* kBallTossScene = SceneNames::kBallToss;
+inline constexpr const char* kBallTossOverScene = SceneNames::kBallTossOver;
+inline constexpr int kBallTossBuildIndex = SceneNames::kBallTossIndex;
 inline constexpr float kBallTossSeconds = 60.f;
 
 void BuildBallToss(engine::Runtime& rt);

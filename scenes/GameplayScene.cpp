@@ -32,10 +32,12 @@
 #include "progression/UIManager.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
+#include "scenes/CashierHire.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/HudKeys.h"
 #include "scenes/HudReticle.h"
+#include "scenes/PlayProps.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/QueuePlaces.h"
 #include "scenes/ShopExpansions.h"
@@ -322,6 +324,8 @@ void BuildGameplay(engine::Runtime& rt) {
         WireControls(*ui, *hands);
         AddHudKeys(*ui);
         BuildReticle(ui->transform(), *hands);
+        BuildPlayProps(rt, *ui, *gm);
+        BuildCashierHire(rt, *ui);
     }
     BuildShopExpansions(rt, root, ui, pcIo->PanelShop.get());
     BuildGameplayDay(rt, *gm);

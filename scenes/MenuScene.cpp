@@ -117,6 +117,8 @@ void BuildMenu(engine::Runtime& rt) {
     Ref<MenuManager> m = menu;
     TextButton("PlayButton", canvas, {0.5f, 0.5f}, {0, -60}, {520, 170}, "PLAY", kGreen,
                click.Wrap([m] { if (m) m->StartGame(); }));
+    TextButton("BallTossButton", canvas, {0.5f, 0.5f}, {0, -230}, {420, 100}, "BALL TOSS", kOrange,
+               click.Wrap([m] { if (m) m->PlayBallToss(); }));
     const std::pair<const char*, std::pair<const char*, void (MenuManager::*)()>> links[] = {
         {"RateUsButton", {"RATE US", &MenuManager::RateUs}},
         {"MoreGamesButton", {"MORE GAMES", &MenuManager::MoreGames}},

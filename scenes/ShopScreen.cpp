@@ -41,11 +41,7 @@ const Color kTabOff{0.55f, 0.58f, 0.64f, 0.95f}, kSide{0.86f, 0.88f, 0.91f, 1};
 const glm::vec2 kPanelSize{1700, 920};
 const glm::vec2 kRowSize{370, 160};
 
-// The registered click, or a fresh one where the app registered none (tests).
-std::shared_ptr<engine::AudioClip> ClickClip() {
-    auto clip = engine::Resources::Load<engine::AudioClip>(content::kClickClip);
-    return clip ? clip : content::MakeClickClip();
-}
+std::shared_ptr<engine::AudioClip> ClickClip() { return content::Sound(content::kClickClip, content::MakeClickClip); }
 
 // A low buzz for a refused purchase.
 std::shared_ptr<engine::AudioClip> DeniedClip() {

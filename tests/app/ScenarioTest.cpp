@@ -116,4 +116,36 @@ TEST(ScriptLineTest, QuotesEscapesAndComments) {
     EXPECT_EQ(error, "unterminated quote");
 }
 
+// The hire and prop commands: a level set in one run brings the candidates in the next,
+// and the cashier hired there serves a customer in the run after.
+TEST_F(ScenarioTest, ALevelTwoShopHiresACashierWhoServesInTheNextRun) {
+    const auto level = dir / "level.scenario";
+    std::ofstream(level) << "set int ShopLevel 2\n";
+    ASSERT_EQ(Play("--scene Gameplay --script " + level.string(), dir).exitCode, 0);
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/cashier_and_props.scenario";
+    const PlayResult r = Play("--scene Gameplay --script " + script, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    const std::string serves = std::string(SUPERMARKET_SCENARIOS) + "/cashier_serves.scenario";
+    const PlayResult next = Play("--scene Gameplay --script " + serves, dir);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.err.find("checks passed, 0 failed"), std::string::npos) << next.err;
+}
+
+TEST_F(ScenarioTest, AHireIsRefusedWithItsReason) {
+    const auto early = dir / "early.scenario", level = dir / "level.scenario", far = dir / "far.scenario";
+    std::ofstream(early) << "hire 0\n";
+    std::ofstream(level) << "set int ShopLevel 2\n";
+    std::ofstream(far) << "wait 20\nhire 2\nhire 3\n";
+    const PlayResult fresh = Play("--scene Gameplay --script " + early.string(), dir);
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_NE(fresh.err.find("no cashier candidates are in the shop (they come at shop level 2)"), std::string::npos)
+        << fresh.err;
+    ASSERT_EQ(Play("--scene Gameplay --script " + level.string(), dir).exitCode, 0);
+    const PlayResult r = Play("--scene Gameplay --script " + far.string(), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(":2: candidate 2 is out of reach: stand within 3 m"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":3: hire needs a candidate"), std::string::npos) << r.err;
+}
+
 }  // namespace
