@@ -35,7 +35,7 @@ bool Names(const ScriptCommand& c, const ScriptWords& w, std::size_t& nameWords)
 }  // namespace
 
 std::span<const ScriptCommandGroup> ScriptCommandGroups() {
-    static const std::array<ScriptCommandGroup, 4> groups{{
+    static const std::array<ScriptCommandGroup, 5> groups{{
         {"", BasicScriptCommands()},
         {"Checks:", CheckScriptCommands()},
         {"Ordering, the time of day and the shop level:", ShopScriptCommands()},
@@ -43,6 +43,7 @@ std::span<const ScriptCommandGroup> ScriptCommandGroups() {
          "are fractions of the screen's width and height from its bottom-left corner, so 0.5 0.5\n"
          "is the middle; a finger command changes the input and the next frame played sees it):",
          FingerScriptCommands()},
+        {"Scenes, the screen and the shop level:", GuideScriptCommands()},
     }};
     return groups;
 }

@@ -153,5 +153,6 @@ json DumpState(engine::Runtime& rt) {
     s["panels"] = panels;
     s["texts"] = texts;
     DumpShopState(rt, s);
+    DumpGuideState(rt, s);
     return s;
 }

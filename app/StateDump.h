@@ -13,3 +13,7 @@ nlohmann::json DumpState(engine::Runtime& rt);
 
 // Adds the ordering, time-of-day, level and licence state (StateDumpShop.cpp).
 void DumpShopState(engine::Runtime& rt, nlohmann::json& state);
+
+// Adds the guide's step, prompt, arrows and saved flags, the objectives, the rotate and
+// joystick steps, the menu's values and the settings (StateDumpGuide.cpp).
+void DumpGuideState(engine::Runtime& rt, nlohmann::json& state);

@@ -39,12 +39,7 @@ engine::FirstPersonController* MovementOf(const engine::Ref<engine::GameObject>&
 
 PlayerInteract::PlayerInteract() {
     RegisterInvoke("camSetValue", &PlayerInteract::camSetValue);
-    RegisterInvoke("BinStepLater", &PlayerInteract::BinStepLater);
-    RegisterInvoke("PriceStepLater", &PlayerInteract::PriceStepLater);
-    RegisterInvoke("OpenShopStepLater", &PlayerInteract::OpenShopStepLater);
-    RegisterInvoke("DeskStepLater", &PlayerInteract::DeskStepLater);
-    RegisterInvoke("ServedStepLater", &PlayerInteract::ServedStepLater);
-    RegisterInvoke("EmptyBoxStepLater", &PlayerInteract::EmptyBoxStepLater);
+    RegisterGuideSteps();
 }
 
 void PlayerInteract::Awake() {
