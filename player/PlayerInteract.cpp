@@ -51,6 +51,7 @@ void PlayerInteract::Awake() {
 void PlayerInteract::Start() {
     if (!instance) instance = this;
     firstElements = engine::SavedState::GetInt("First_Elements");
+    if (firstElements != 0) HideGuide();
     if (!cam) cam = engine::Camera::main();
 }
 

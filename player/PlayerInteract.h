@@ -98,6 +98,7 @@ private:
     void PlayClip(std::size_t index, bool evenWithoutEnoughClips = false);
     void Show(const engine::Ref<engine::GameObject>& obj, bool shown);
     void RegisterGuideSteps();
+    void HideGuide();
     void StepNow(int step);
     void StepLater(int step);
     void PointPriceArrowAtStock();

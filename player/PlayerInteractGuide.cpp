@@ -104,6 +104,14 @@ void PlayerInteract::RegisterGuideSteps() {
         RegisterInvoke(LaterName(step), [this, step] { StepLater(step); });
 }
 
+// A later start: the guide is over, so none of its pointers, nor its tick, stays up.
+void PlayerInteract::HideGuide() {
+    for (Arrow a : {&P::boxArrow, &P::arrowShelf, &P::arrowBin, &P::arrowShelfPrice, &P::arrowOpenShop,
+                    &P::arrowCashCounter, &P::arrowBuyingPc, &P::arrowStockalso, &P::tick})
+        Show(this->*a, false);
+    Prompt("");
+}
+
 const char* PlayerInteract::GuideTrigger(int step) {
     if (step == 1) return "the player picks up the tutorial box";
     if (step == 8) return "the player holds a delivered box";
