@@ -6,7 +6,9 @@
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "player/InteractableObjects.h"
+#include "progression/LoginPanel.h"
 #include "progression/ObjectivesRest.h"
+#include "progression/Toast.h"
 #include "progression/UIManager.h"
 #include "engine/Joystick.h"
 #include "player/FirstMoveHint.h"
@@ -247,11 +249,26 @@ void GateDeliveryButtons(engine::Runtime& rt) {
         if (auto* b = ad->gameObject().GetComponent<engine::Button>()) GateButton(*b, AdsWhyNot);
 }
 
+// The shop's name, asked for on the welcome panel: a text input and a SAVE button that
+// shows only while the input holds a name.
+void BuildShopName(Transform& welcome) {
+    GameObject* row = Panel("ShopNamePanel", &welcome, {0.5f, 0}, {0, 230}, {900, 90}, {0, 0, 0, 0});
+    row->GetComponent<engine::Image>()->raycastTarget = false;
+    GameObject* field = Panel("ShopNameField", &row->transform(), {0.5f, 0.5f}, {-130, 0}, {600, 80}, {1, 1, 1, 0.96f});
+    auto* input = field->AddComponent<engine::InputField>();
+    input->placeholder = "Your shop's name";
+    input->characterLimit = 24;
+    TextButton("ShopNameConfirmButton", &row->transform(), {0.5f, 0.5f}, {320, 0}, {220, 80}, "SAVE", kBlue, nullptr);
+    auto* login = row->AddComponent<LoginPanel>();
+    login->onNamed = [] { Toast::Show("Shop name saved"); };
+}
+
 void BuildGuide(Transform* hud, UIManager& ui) {
     GameObject* welcome = Panel("WelcomeToBusiness", hud, {0.5f, 0.5f}, {0, 0}, {980, 560}, kPanel);
     Label("WelcomeTitle", &welcome->transform(), {0.5f, 1}, {0, -70}, {900, 80}, "Welcome to your shop!", 56)->bold = true;
-    Label("WelcomeText", &welcome->transform(), {0.5f, 0.5f}, {0, 20}, {880, 220},
+    Label("WelcomeText", &welcome->transform(), {0.5f, 0.5f}, {0, 60}, {880, 160},
           "Stock the shelves, open the shop and serve your customers at the till.", 40);
+    BuildShopName(welcome->transform());
     Ref<GameObject> w = welcome;
     TextButton("WelcomeStartButton", &welcome->transform(), {0.5f, 0}, {0, 90}, {360, 110}, "LET'S GO", kGreen,
                [&ui, w] {
