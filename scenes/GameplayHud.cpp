@@ -361,7 +361,7 @@ void BuildObjectives(Transform* hud, UIManager& ui, GameObject& shop) {
     obj->audioSource->playOnAwake = false;
     obj->audioClip = MakeGuideClips(kObjectiveClipPrefix, kObjectiveClipCount);
     const int inShop = layer::kModal + 1;
-    if (ui.ShopBtn) obj->shopBtnNav = PointerAt(&ui.ShopBtn->transform(), "ShopBtnNav", {0, 0.5f}, {-60, 0}, layer::kMarkers);
+    if (ui.ShopBtn) obj->shopBtnNav = PointerAt(&ui.ShopBtn->transform(), "ShopBtnNav", {1, 0.5f}, {60, 0}, layer::kMarkers);
     engine::Button* licencesTab = FirstButton(shop, "LicensesTabButton");
     engine::Button* productsTab = FirstButton(shop, "ProductsTabButton");
     std::vector<engine::Button*> licenceButtons;
