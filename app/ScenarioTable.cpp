@@ -35,7 +35,7 @@ bool Names(const ScriptCommand& c, const ScriptWords& w, std::size_t& nameWords)
 }  // namespace
 
 std::span<const ScriptCommandGroup> ScriptCommandGroups() {
-    static const std::array<ScriptCommandGroup, 5> groups{{
+    static const std::array<ScriptCommandGroup, 6> groups{{
         {"", BasicScriptCommands()},
         {"Checks:", CheckScriptCommands()},
         {"Ordering, the time of day and the shop level:", ShopScriptCommands()},
@@ -44,6 +44,7 @@ std::span<const ScriptCommandGroup> ScriptCommandGroups() {
          "is the middle; a finger command changes the input and the next frame played sees it):",
          FingerScriptCommands()},
         {"The cashier candidates and the props:", StaffScriptCommands()},
+        {"Scenes, the screen and the shop level:", GuideScriptCommands()},
     }};
     return groups;
 }

@@ -201,5 +201,6 @@ json DumpState(engine::Runtime& rt) {
     s["services"] = Services();
     DumpShopState(rt, s);
     DumpStaffState(rt, s);
+    DumpGuideState(rt, s);
     return s;
 }

@@ -17,3 +17,6 @@ void DumpShopState(engine::Runtime& rt, nlohmann::json& state);
 // Adds the cashier candidates and the hired cashier, the props' hand and the ball-toss
 // score and time (StateDumpStaff.cpp).
 void DumpStaffState(engine::Runtime& rt, nlohmann::json& state);
+// Adds the guide's step, prompt, arrows and saved flags, the objectives, the rotate and
+// joystick steps, the menu's values and the settings (StateDumpGuide.cpp).
+void DumpGuideState(engine::Runtime& rt, nlohmann::json& state);

@@ -46,6 +46,29 @@ inline constexpr std::string_view kStoragePurchased = "StoragePurchased";
 inline constexpr std::string_view kCashCounterLicence = "CashCounterLicence";
 inline constexpr std::string_view kStorageLicence = "StorageLicence";
 
+// The first-play guide's and the objectives' one-off flags (1 once done; "Buy_Shelf_first"
+// counts the rack objective's stages 0 to 2).
+inline constexpr std::string_view kStartNewGameWelcome = "StartNewGameWelcome";
+inline constexpr std::string_view kFirstTouch = "FirstTouch";
+inline constexpr std::string_view kFirstMove = "FirstMove";
+inline constexpr std::string_view kPlacedBoxFirst = "PlacedBoxFirst";
+inline constexpr std::string_view kFirstGo = "First_Go";
+inline constexpr std::string_view kFirstElements = "First_Elements";
+inline constexpr std::string_view kSetPriceBtnShow = "SetPriceBtnShow";
+inline constexpr std::string_view kOpenFirstTime = "OpenFirstTime";
+inline constexpr std::string_view kFirstTime = "FirstTime";
+inline constexpr std::string_view kShopBtnPref = "ShopBtnPref";
+inline constexpr std::string_view kNavEndDay = "NavEndDay";
+inline constexpr std::string_view kFirstLicense = "First_License";
+inline constexpr std::string_view kBuyShelfFirst = "Buy_Shelf_first";
+inline constexpr std::string_view kShelfBought = "Shelf_Bought";
+inline constexpr std::string_view kTurnBigBoxNavOff = "Turn_BigBox_NavOff";
+// Every one of them, in the order a first play meets them (the state dump lists them so).
+inline constexpr std::string_view kGuideFlags[] = {
+    kStartNewGameWelcome, kFirstTouch, kFirstMove, kPlacedBoxFirst, kFirstGo, kFirstElements,
+    kSetPriceBtnShow, kOpenFirstTime, kFirstTime, kShopBtnPref, kNavEndDay, kFirstLicense,
+    kBuyShelfFirst, kShelfBought, kTurnBigBoxNavOff};
+
 // Largest value a growing counter (days, level, customers, energy) is saved with:
 // far below the integer limit, so adding to a valid count never overflows.
 inline constexpr int kCounterMax = 1'000'000'000;

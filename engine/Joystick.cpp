@@ -3,20 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
-#include "engine/Store.h"
 
 namespace engine {
 
 void Joystick::Awake() {
-    RegisterInvoke("FireFirstMoveHint", &Joystick::FireHint);
     base_ = area.center();
-}
-
-void Joystick::Start() {
-    if (SavedState::GetInt(kFirstMoveKey, 0) == 1) {
-        hintOff_ = true;
-        firstMoveArmed = false;
-    }
 }
 
 void Joystick::Show() { visible_ = true; }
@@ -24,10 +15,6 @@ void Joystick::Show() { visible_ = true; }
 void Joystick::Hide() {
     visible_ = false;
     Release();
-}
-
-void Joystick::moveTutorial() {
-    if (!hintOff_) firstMoveArmed = true;
 }
 
 void Joystick::OnDisable() { Release(); }
@@ -69,19 +56,6 @@ void Joystick::Update() {
     axes_ = a;
     in.SetVirtualAxis(horizontalAxis, a.x);
     in.SetVirtualAxis(verticalAxis, a.y);
-
-    if (a != glm::vec2(0) && hintArmed() && !hintPending_) {
-        hintPending_ = true;
-        SavedState::SetInt(kFirstMoveKey, 1);
-        SavedState::Save();
-        Invoke("FireFirstMoveHint", firstMoveDelay);
-    }
-}
-
-void Joystick::FireHint() {
-    hintPending_ = false;
-    firstMoveArmed = false;
-    if (onFirstMove) onFirstMove();
 }
 
 }  // namespace engine

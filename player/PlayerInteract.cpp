@@ -39,12 +39,7 @@ engine::FirstPersonController* MovementOf(const engine::Ref<engine::GameObject>&
 
 PlayerInteract::PlayerInteract() {
     RegisterInvoke("camSetValue", &PlayerInteract::camSetValue);
-    RegisterInvoke("BinStepLater", &PlayerInteract::BinStepLater);
-    RegisterInvoke("PriceStepLater", &PlayerInteract::PriceStepLater);
-    RegisterInvoke("OpenShopStepLater", &PlayerInteract::OpenShopStepLater);
-    RegisterInvoke("DeskStepLater", &PlayerInteract::DeskStepLater);
-    RegisterInvoke("ServedStepLater", &PlayerInteract::ServedStepLater);
-    RegisterInvoke("EmptyBoxStepLater", &PlayerInteract::EmptyBoxStepLater);
+    RegisterGuideSteps();
 }
 
 void PlayerInteract::Awake() {
@@ -56,6 +51,7 @@ void PlayerInteract::Awake() {
 void PlayerInteract::Start() {
     if (!instance) instance = this;
     firstElements = engine::SavedState::GetInt("First_Elements");
+    if (firstElements != 0) HideGuide();
     if (!cam) cam = engine::Camera::main();
 }
 

@@ -41,6 +41,7 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> objectiveAudioClips;
     engine::Ref<engine::Transform> playerPositionCashCounter;
     int firstElements = 0;                          // 0: the guide runs in this run
+    int guideStep = 0;                              // the last guide step started (1 to 8), 0: none yet
     static PlayerInteract* instance;
 
     PlayerInteract();
@@ -67,6 +68,8 @@ public:
     static void OnSetPrice();
     static void OnOpenShop();
     static void customerServed();
+    // What starts guide step 1 to 8 (empty for another number).
+    static const char* GuideTrigger(int step);
 
     bool atDesk() const { return atDesk_; }
     // Turns the body towards a point and tilts the camera onto it (scripts and tests).
@@ -94,12 +97,11 @@ private:
     void Prompt(const char* text);
     void PlayClip(std::size_t index, bool evenWithoutEnoughClips = false);
     void Show(const engine::Ref<engine::GameObject>& obj, bool shown);
-    void BinStepLater();
-    void PriceStepLater();
-    void OpenShopStepLater();
-    void DeskStepLater();
-    void ServedStepLater();
-    void EmptyBoxStepLater();
+    void RegisterGuideSteps();
+    void HideGuide();
+    void StepNow(int step);
+    void StepLater(int step);
+    void PointPriceArrowAtStock();
 
     bool atDesk_ = false;
     bool emptyBoxDelayPending_ = false;

@@ -24,6 +24,7 @@
 #include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
 #include "player/TrashBin.h"
+#include "player/GuideClips.h"
 #include "player/TutorialManager.h"
 #include "player/PlayerInteract.h"
 #include "player/PriceTagTap.h"
@@ -296,8 +297,7 @@ void BuildGameplay(engine::Runtime& rt) {
     auto* voice = player->AddComponent<engine::AudioSource>();
     voice->playOnAwake = false;
     hands->objectiveAudioSc = voice;
-    if (auto chime = engine::Resources::Load<engine::AudioClip>(content::kLevelUpClip))
-        hands->objectiveAudioClips.assign(7, chime);
+    hands->objectiveAudioClips = MakeGuideClips(kGuideClipPrefix, kGuideClipCount);
 
     // Customers wait in the pool, inactive.
     for (int i = 0; i < content::CustomerPoolSize(); ++i) {

@@ -39,6 +39,12 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+    // Plays a script of tests/scenarios on a fresh install and expects every check to pass.
+    void ExpectPasses(const std::string& file, const std::string& args = "--scene Gameplay") {
+        const PlayResult r = Play(args + " --script " + std::string(SUPERMARKET_SCENARIOS) + "/" + file, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+    }
     std::filesystem::path dir;
 };
 
@@ -77,6 +83,14 @@ TEST_F(ScenarioTest, TheFirstBoxIsShelvedAndThrownAwayWithTheGuidesFlags) {
     const PlayResult r = Play("--scene Gameplay --script " + script, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+}
+
+TEST_F(ScenarioTest, TheFirstDayGuideRunsEveryStepInOrderAndIsOverOnASecondStart) {
+    ExpectPasses("first_day_guide.scenario", "--scene Gameplay --seed 1");
+}
+
+TEST_F(ScenarioTest, TheLicenceObjectiveComesOncePerSceneAtLevelTwoAndTheRackOneAMinuteAfter) {
+    ExpectPasses("objectives.scenario");
 }
 
 TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {

@@ -152,7 +152,6 @@ protected:
         stick = hud->AddComponent<Joystick>();
         stick->area = {0, 0, 400, 400};
         stick->radius = 100;
-        stick->onFirstMove = [this] { ++hooks; };
     }
     ~JoystickTest() override {
         SavedState::SetStore(nullptr);
@@ -167,7 +166,6 @@ protected:
     Runtime rt;
     GameObject* hud = nullptr;
     Joystick* stick = nullptr;
-    int hooks = 0;
 };
 
 TEST_F(JoystickTest, ADragThatBeginsInsideTheAreaDrivesTheAxesWithinTheRadius) {
@@ -219,62 +217,6 @@ TEST_F(JoystickTest, HiddenItTakesNoInputAndClearsTheAxes) {
     rt.input().TouchMove(3, {100, 150});
     rt.Step();
     EXPECT_NEAR(V(), 0.5f, 1e-4f);
-}
-
-TEST_F(JoystickTest, TheFirstMoveHintSavesTheKeyAndFiresItsHookTwoSecondsLaterOnce) {
-    rt.Step();
-    EXPECT_TRUE(stick->hintArmed());
-    rt.input().TouchBegin(1, {200, 200});
-    rt.Step();
-    EXPECT_EQ(SavedState::GetInt("FirstMove"), 0);  // touching is not yet dragging
-    rt.input().TouchMove(1, {230, 200});
-    rt.Step();
-    EXPECT_EQ(SavedState::GetInt("FirstMove"), 1);
-    EXPECT_EQ(store->PendingCount(), 0u);  // flushed to the file at once
-    rt.RunFor(1.9);
-    EXPECT_EQ(hooks, 0);
-    rt.RunFor(0.2);
-    EXPECT_EQ(hooks, 1);
-    EXPECT_FALSE(stick->hintArmed());
-    // More drags: no more hooks.
-    rt.input().TouchMove(1, {200, 260});
-    rt.RunFor(3.0);
-    rt.input().TouchEnd(1);
-    rt.input().TouchBegin(2, {100, 100});
-    rt.Step();
-    rt.input().TouchMove(2, {150, 100});
-    rt.RunFor(3.0);
-    EXPECT_EQ(hooks, 1);
-}
-
-TEST_F(JoystickTest, TheHintStaysOffWhenTheKeyWasSavedAndAnEmptyHookIsSafe) {
-    SavedState::SetInt("FirstMove", 1);
-    Runtime::Current().Destroy(hud);
-    rt.Step();
-    GameObject* again = rt.CreateObject("Joystick");
-    Joystick* fresh = again->AddComponent<Joystick>();
-    fresh->onFirstMove = [this] { ++hooks; };
-    rt.Step();
-    EXPECT_FALSE(fresh->hintArmed());
-    fresh->moveTutorial();  // off for good
-    EXPECT_FALSE(fresh->hintArmed());
-    rt.input().TouchBegin(1, {200, 200});
-    rt.Step();
-    rt.input().TouchMove(1, {260, 200});
-    rt.RunFor(3.0);
-    EXPECT_EQ(hooks, 0);
-
-    // A new player, no hook set: nothing breaks.
-    SavedState::SetInt("FirstMove", 0);
-    GameObject* third = rt.CreateObject("Joystick2");
-    Joystick* bare = third->AddComponent<Joystick>();
-    bare->area = {1000, 0, 200, 200};
-    rt.Step();
-    rt.input().TouchBegin(5, {1100, 100});
-    rt.Step();
-    rt.input().TouchMove(5, {1100, 160});
-    rt.RunFor(2.5);
-    EXPECT_FALSE(bare->hintArmed());
 }
 
 TEST_F(JoystickTest, TheJoystickWalksThePlayer) {

@@ -1,0 +1,118 @@
+// The small pieces of the guide around the first day: the rack objective's money rule,
+// the shop-name entry, the timed scene event and the rotate-then-joystick steps.
+#include "ShopFixture.h"
+
+#include <limits>
+
+#include "engine/Rendering.h"
+#include "player/TutorialManager.h"
+#include "progression/LoginPanel.h"
+#include "progression/ObjectivesRest.h"
+#include "progression/TimedEventTrigger.h"
+
+using engine::SavedState;
+
+namespace {
+
+class ObjectivesTest : public ShopTest {};
+
+TEST_F(ObjectivesTest, TheRackPurchaseWithoutTwoHundredEndsTheObjectiveWithoutTheDeliveryPrompt) {
+    ObjectivesRest& o = *ObjectivesRest::instance;
+    SavedState::SetFloat("PREF_MONEY_COUNT", 150);
+    o.OnClickFurnitureBuyBtn();
+    EXPECT_EQ(SavedState::GetInt("Shelf_Bought"), 1);
+    EXPECT_NE(o.objectiveText->text, ObjectivesRest::kRackDelivered);
+    o.BuyShelf();  // bought already: nothing
+    EXPECT_EQ(SavedState::GetInt("Buy_Shelf_first"), 0);
+
+    // With the money the delivery prompt shows; the big box's unpacking ends it 10 s later.
+    SavedState::SetInt("Shelf_Bought", 0);
+    SavedState::SetFloat("PREF_MONEY_COUNT", 200);
+    o.OnClickFurnitureBuyBtn();
+    EXPECT_EQ(o.objectiveText->text, ObjectivesRest::kRackDelivered);
+    o.TurnBigBoxNavOff();
+    EXPECT_EQ(o.objectiveText->text, ObjectivesRest::kPickRack);
+    rt->RunFor(9.9);
+    EXPECT_EQ(SavedState::GetInt("Turn_BigBox_NavOff"), 0);
+    rt->RunFor(0.2);
+    EXPECT_EQ(SavedState::GetInt("Turn_BigBox_NavOff"), 1);
+    EXPECT_EQ(o.objectiveText->text, "");
+    EXPECT_FALSE(o.objectivesBox->activeSelf());
+}
+
+// A panel with a text input and a confirm button, as the scene would build it.
+LoginPanel* NamePanel(engine::Runtime& rt) {
+    engine::GameObject* panel = rt.CreateObject("LoginPanel");
+    engine::GameObject* field = rt.CreateObject("NameField");
+    field->transform().SetParent(&panel->transform());
+    field->AddComponent<engine::InputField>();
+    engine::GameObject* button = rt.CreateObject("BtnVerifie");
+    button->transform().SetParent(&panel->transform());
+    button->AddComponent<engine::Button>();
+    button->SetActive(false);  // found even while hidden
+    return panel->AddComponent<LoginPanel>();
+}
+
+TEST_F(ObjectivesTest, TheShopNameIsPrefilledFromOneKeySavedUnderAnotherAndConfirmedOnlyWhenNotEmpty) {
+    LoginPanel* empty = NamePanel(*rt);
+    rt->Step();
+    ASSERT_TRUE(empty->BtnVerifie && empty->fieldValue);
+    EXPECT_FALSE(empty->BtnVerifie->gameObject().activeSelf());
+    empty->fieldValue->SetText("Corner Shop");
+    rt->Step();
+    EXPECT_TRUE(empty->BtnVerifie->gameObject().activeSelf());
+    empty->BtnVerifie->Click();
+    EXPECT_EQ(SavedState::GetString("NameOfShop"), "Corner Shop");
+    EXPECT_EQ(SavedState::GetString("storeName"), "");  // a name entered once is not offered again
+
+    SavedState::SetString("storeName", "Fresh Mart");
+    LoginPanel* filled = NamePanel(*rt);
+    rt->Step();
+    EXPECT_EQ(filled->fieldValue->text(), "Fresh Mart");
+    EXPECT_TRUE(filled->BtnVerifie->gameObject().activeSelf());
+}
+
+TEST_F(ObjectivesTest, TheTimedEventFiresOnceByItselfAndAgainOnlyWhenForced) {
+    int fired = 0;
+    auto* timed = rt->CreateObject("Timed")->AddComponent<TimedEventTrigger>();
+    timed->delayTime = 3;
+    timed->onEventTrigger = [&fired] { ++fired; };
+    rt->RunFor(2.9);
+    EXPECT_EQ(fired, 0);
+    rt->RunFor(0.2);
+    EXPECT_EQ(fired, 1);
+    timed->TriggerEventManually();
+    EXPECT_EQ(fired, 1);
+    timed->TriggerEvent();
+    EXPECT_EQ(fired, 2);
+
+    // Fired by hand first, the delay does not fire it again; a NaN delay waits 5 s.
+    auto* early = rt->CreateObject("Early")->AddComponent<TimedEventTrigger>();
+    early->delayTime = std::numeric_limits<float>::quiet_NaN();
+    early->onEventTrigger = [&fired] { ++fired; };
+    rt->Step();
+    early->TriggerEventManually();
+    rt->RunFor(6);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(ObjectivesTest, AResizeAcrossTheAspectRatioIsARotationAndOnlyThenTheJoystickCounts) {
+    TutorialManager& t = *TutorialManager::instance;
+    rt->input().SetVirtualAxis("Horizontal", 1.f);  // moving before the rotation does not count
+    rt->Step(3);
+    EXPECT_FALSE(t.hasMovedJoystick);
+    rt->input().ClearVirtualAxis("Horizontal");
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    engine::Screen::SetSize(h, w);
+    rt->Step();
+    EXPECT_TRUE(t.hasRotatedScreen);
+    EXPECT_EQ(log.Count("Move the joystick to continue."), 1u);
+    rt->input().SetVirtualAxis("Vertical", -0.5f);
+    rt->Step();
+    EXPECT_TRUE(t.hasMovedJoystick);
+    EXPECT_EQ(log.Count("Tutorial completed."), 1u);
+    rt->input().ClearVirtualAxis("Vertical");
+    engine::Screen::SetSize(w, h);
+}
+
+}  // namespace
