@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "player/Box.h"
+#include "player/InteractableObjects.h"
 #include "player/ShelfManager.h"
 #include "progression/Toast.h"
 
@@ -127,6 +128,8 @@ ShelfManager* ShelfSpawner::SpawnUnit(const std::string& kind, const engine::Vec
     // The mover keeps poses by name: each unit needs its own, the same every run.
     const std::size_t place = GameManager::instance ? GameManager::instance->shelfes.size() + 1 : 1;
     obj->name = prefab->name + "_" + std::to_string(place);
+    for (std::size_t i = 0; i < unit->shelfList.size(); ++i)
+        if (unit->shelfList[i]) unit->shelfList[i]->gameObject().name = obj->name + "Section" + std::to_string(i + 1);
     return unit;
 }
 

@@ -107,8 +107,9 @@ void BuildPackedBox(GameObject& root, const ShelfUnitKind& kind) {
     AddBoxCollider(root, size);
     Shape("Carton", &root.transform(), MeshKind::Box, {0, 0, 0}, size, kCardboard);
     Shape("Tape", &root.transform(), MeshKind::Box, {0, size.y - 0.005f, 0}, {0.14f, 0.02f, size.z + 0.01f}, kTape);
-    Shape("Label", &root.transform(), MeshKind::Box, {0, size.y * 0.45f, size.z / 2}, {0.6f, 0.4f, 0.02f},
-          LookOf(kind).frame);
+    for (float side : {-1.f, 1.f})
+        Shape("Label", &root.transform(), MeshKind::Box, {0, size.y * 0.4f, side * size.z / 2}, {0.7f, 0.45f, 0.02f},
+              LookOf(kind).frame);
     Box* box = kind.fridge                                  ? root.AddComponent<BoxFridge>()
                : kind.slot == content::PackedSlot::Rack ? root.AddComponent<BoxFruitRack>()
                                                             : root.AddComponent<Box>();

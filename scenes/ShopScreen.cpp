@@ -297,7 +297,8 @@ void BuildShopScreen(engine::Runtime& rt, GameManager& gm, GameObject& panelShop
     Ref<engine::Text> titleRef = title;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const std::string heading = tabs[i].title;
-        engine::Button* b = TextButton(tabs[i].button, p, {0, 1}, {175 + 305.f * static_cast<float>(i), -62}, {290, 84},
+        // Narrow enough that the three keep clear of the page's title in the middle.
+        engine::Button* b = TextButton(tabs[i].button, p, {0, 1}, {135 + 220.f * static_cast<float>(i), -62}, {210, 84},
                                        tabs[i].label, i == 0 ? kBlue : kTabOff, [pages, i, titleRef, heading] {
                                            for (std::size_t j = 0; j < pages->size(); ++j) {
                                                auto& [page, button] = (*pages)[j];
