@@ -100,9 +100,7 @@ json Units(const GameManager& gm) {
 
 json PackedBox(const engine::Ref<engine::GameObject>& box) {
     if (!box) return nullptr;
-    const char* kind = box->GetComponent<BoxFridge>()      ? content::kFridgeKind
-                       : box->GetComponent<BoxFruitRack>() ? content::kFruitRackKind
-                                                           : content::kShelfKind;
+    const char* kind = ShelfSpawner::KindOfBox(*box);
     const Box* b = box->GetComponent<Box>();
     return {{"kind", kind}, {"position", Vec3(box->transform().position())}, {"canUnpack", b && b->canUnpack}};
 }

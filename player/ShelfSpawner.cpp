@@ -1,12 +1,15 @@
 #include "player/ShelfSpawner.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/GameManager.h"
 #include "core/Pref.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "core/SavedKeys.h"
 #include "engine/Runtime.h"
+#include "engine/Store.h"
 #include "player/Box.h"
 #include "player/InteractableObjects.h"
 #include "player/ShelfManager.h"
@@ -24,10 +27,7 @@ const std::string kNotEnoughMoney = "Not enough money to buy the selected quanti
 
 // What a waiting packed box holds, as the player reads it.
 std::string WaitingTitle(const GameObject& box) {
-    const char* kind = box.GetComponent<BoxFridge>()      ? content::kFridgeKind
-                       : box.GetComponent<BoxFruitRack>() ? content::kFruitRackKind
-                                                          : content::kShelfKind;
-    std::string title = FindShelfUnitKind(kind)->title;
+    std::string title = FindShelfUnitKind(ShelfSpawner::KindOfBox(box))->title;
     for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return title;
 }
@@ -38,7 +38,51 @@ void ShelfSpawner::Awake() {
     if (!instance) instance = this;
 }
 
-void ShelfSpawner::Start() { audioSource = gameObject().GetComponent<engine::AudioSource>(); }
+void ShelfSpawner::Start() {
+    audioSource = gameObject().GetComponent<engine::AudioSource>();
+    RestorePending();
+}
+
+const char* ShelfSpawner::KindOfBox(const GameObject& box) {
+    if (box.GetComponent<BoxFridge>()) return content::kFridgeKind;
+    if (box.GetComponent<BoxFruitRack>()) return content::kFruitRackKind;
+    return content::kShelfKind;
+}
+
+void ShelfSpawner::SavePending() const {
+    std::string kinds;
+    for (const auto& slot : {spawnedBox, spawnedRackBox})
+        if (slot) kinds += (kinds.empty() ? "" : ";") + std::string(KindOfBox(*slot));
+    engine::SavedState::SetString(SavedKeys::kPendingShelfBoxes, kinds);
+    engine::SavedState::Save();
+}
+
+void ShelfSpawner::RestorePending() {
+    const std::string saved = engine::SavedState::GetString(SavedKeys::kPendingShelfBoxes);
+    std::size_t start = 0;
+    while (start <= saved.size() && !saved.empty()) {
+        const std::size_t end = std::min(saved.find(';', start), saved.size());
+        const std::string kind = saved.substr(start, end - start);
+        start = end + 1;
+        const ShelfUnitKind* k = FindShelfUnitKind(kind);
+        if (!k || !BoxPrefabOf(kind) || Slot(k->slot)) {
+            engine::Debug::LogWarning("Saved packed shelf boxes: \"" + kind + "\" is skipped");
+            continue;
+        }
+        Deliver(*k);
+    }
+}
+
+GameObject* ShelfSpawner::Deliver(const ShelfUnitKind& kind) {
+    const engine::Vector3 at = spawnLocation ? spawnLocation->position() : content::kPackedBoxSpot;
+    GameObject* box = engine::Instantiate(*BoxPrefabOf(kind.kind), at, engine::Quaternion(1, 0, 0, 0));
+    Slot(kind.slot) = box;
+    if (Box* b = box->GetComponent<Box>()) {
+        b->unpackButton = unpackButton;
+        b->Setup(this, player.get());
+    }
+    return box;
+}
 
 void ShelfSpawner::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -75,13 +119,8 @@ bool ShelfSpawner::Buy(const std::string& kind) {
     }
     Prefs::Pref::DecreaseFloatPref(Prefs::Pref::PREF_MONEY_COUNT, k->price);
     if (GameManager::instance) GameManager::instance->AddToTotalSpent(k->price);
-    const engine::Vector3 at = spawnLocation ? spawnLocation->position() : content::kPackedBoxSpot;
-    GameObject* box = engine::Instantiate(*BoxPrefabOf(kind), at, engine::Quaternion(1, 0, 0, 0));
-    Slot(k->slot) = box;
-    if (Box* b = box->GetComponent<Box>()) {
-        b->unpackButton = unpackButton;
-        b->Setup(this, player.get());
-    }
+    Deliver(*k);
+    SavePending();
     engine::Debug::Log(std::string("Bought a ") + k->title + " for " + engine::Format::General(k->price));
     return true;
 }
@@ -112,6 +151,7 @@ void ShelfSpawner::Unpack(GameObject* box, const std::string& kind) {
     const engine::Quaternion turn = box->transform().rotation();
     engine::Destroy(box);
     slot = nullptr;  // the kind can be bought again at once
+    SavePending();
     ShelfManager* unit = SpawnUnit(kind, at, turn);
     if (unit && GameManager::instance) GameManager::instance->AddShelf(unit);
 }

@@ -52,10 +52,17 @@ public:
     ShelfManager* SpawnUnit(const std::string& kind, const engine::Vector3& position,
                             const engine::Quaternion& rotation);
 
+    // The kind string of a packed box's unit.
+    static const char* KindOfBox(const engine::GameObject& box);
+
     engine::Ref<engine::GameObject>& Slot(content::PackedSlot slot);
     const engine::Ref<engine::GameObject>& Slot(content::PackedSlot slot) const;
 
 private:
     engine::PrefabRef BoxPrefabOf(const std::string& kind) const;
+    engine::GameObject* Deliver(const content::ShelfUnitKind& kind);
+    // Paid-for boxes outlive a restart: the waiting ones are saved and set out again.
+    void SavePending() const;
+    void RestorePending();
     void Unpack(engine::GameObject* box, const std::string& kind);
 };

@@ -197,6 +197,31 @@ TEST_F(ShelfUnitsTest, LoadingSkipsDuplicatesUnknownKindsAndMalformedEntries) {
     EXPECT_TRUE(log.Contains("Saved shelf layout: no unit of kind \"Sofa\" to re-create"));
 }
 
+TEST_F(ShelfUnitsTest, APaidBoxStillWaitsAfterARestart) {
+    SetMoney(1500);
+    ASSERT_TRUE(spawner().Buy(content::kFridgeKind));
+    ASSERT_TRUE(spawner().Buy(content::kShelfKind));
+    Restart();
+    EXPECT_FLOAT_EQ(Money(), 0);
+    ASSERT_TRUE(spawner().spawnedRackBox);
+    ASSERT_TRUE(spawner().spawnedBox);
+    EXPECT_NE(spawner().spawnedRackBox->GetComponent<BoxFridge>(), nullptr);
+    LookAtBox(*spawner().spawnedRackBox, 1.2f);
+    ASSERT_TRUE(engine::UI::ClickButton("UnpackButton"));
+    rt->Step();
+    EXPECT_EQ(gm().shelfes.back()->shelfType, "Fridge");
+    EXPECT_EQ(engine::SavedState::GetString(SavedKeys::kPendingShelfBoxes), "Box");
+
+    // A damaged record sets out what it can: one box a slot, known kinds only.
+    engine::SavedState::SetString(SavedKeys::kPendingShelfBoxes, "Sofa;FruitRack;Fridge;");
+    Restart();
+    ASSERT_TRUE(spawner().spawnedRackBox);
+    EXPECT_NE(spawner().spawnedRackBox->GetComponent<BoxFruitRack>(), nullptr);
+    EXPECT_FALSE(spawner().spawnedBox);
+    EXPECT_TRUE(log.Contains("Saved packed shelf boxes: \"Sofa\" is skipped"));
+    EXPECT_TRUE(log.Contains("Saved packed shelf boxes: \"Fridge\" is skipped"));
+}
+
 // The text form alone: every float reads back to itself, whatever the locale.
 TEST(ShelfLayoutText, RoundTripsExactFloatsInAnyLocale) {
     const std::vector<shelf_layout::Entry> entries{
