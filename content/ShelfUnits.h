@@ -45,7 +45,10 @@ inline const ShelfUnitKind* FindShelfUnitKind(std::string_view kind) {
 
 // Where packed boxes are left: inside the shop, in the free aisle between the shelves
 // and the till's queue, so an unpacked unit is at once where customers can reach it.
+// A box goes to the first spot that no unit or waiting box takes up.
 inline const engine::Vector3 kPackedBoxSpot{1.3f, 0.f, 5.8f};
+inline const std::array<engine::Vector3, 2> kPackedBoxSpots{{kPackedBoxSpot, {1.3f, 0.f, 3.5f}}};
+inline constexpr float kSpotTaken = 1.f;  // a unit or box closer than this takes the spot
 
 // How far from the eyes a packed box can be for its unpack button to show, metres.
 inline constexpr float kUnpackReach = 2.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/Pref.h"
@@ -73,9 +74,27 @@ void ShelfSpawner::RestorePending() {
     }
 }
 
+// Units stand where their boxes stood: a box left on a unit would stack the two, and the
+// saved layout would then keep only one of them.
+engine::Vector3 ShelfSpawner::FreeSpot() const {
+    std::vector<engine::Vector3> spots{spawnLocation ? spawnLocation->position() : content::kPackedBoxSpot};
+    spots.insert(spots.end(), content::kPackedBoxSpots.begin() + 1, content::kPackedBoxSpots.end());
+    auto taken = [this](const engine::Vector3& spot) {
+        auto near = [&spot](const engine::Transform& t) { return glm::distance(t.position(), spot) < content::kSpotTaken; };
+        if (GameManager* gm = GameManager::instance)
+            for (const auto& unit : gm->shelfes)
+                if (unit && near(unit->transform())) return true;
+        for (const auto& slot : {spawnedBox, spawnedRackBox})
+            if (slot && near(slot->transform())) return true;
+        return false;
+    };
+    for (const engine::Vector3& spot : spots)
+        if (!taken(spot)) return spot;
+    return spots.front();  // every spot is taken: the mover can clear one
+}
+
 GameObject* ShelfSpawner::Deliver(const ShelfUnitKind& kind) {
-    const engine::Vector3 at = spawnLocation ? spawnLocation->position() : content::kPackedBoxSpot;
-    GameObject* box = engine::Instantiate(*BoxPrefabOf(kind.kind), at, engine::Quaternion(1, 0, 0, 0));
+    GameObject* box = engine::Instantiate(*BoxPrefabOf(kind.kind), FreeSpot(), engine::Quaternion(1, 0, 0, 0));
     Slot(kind.slot) = box;
     if (Box* b = box->GetComponent<Box>()) {
         b->unpackButton = unpackButton;

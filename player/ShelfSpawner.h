@@ -61,6 +61,7 @@ public:
 private:
     engine::PrefabRef BoxPrefabOf(const std::string& kind) const;
     engine::GameObject* Deliver(const content::ShelfUnitKind& kind);
+    engine::Vector3 FreeSpot() const;
     // Paid-for boxes outlive a restart: the waiting ones are saved and set out again.
     void SavePending() const;
     void RestorePending();

@@ -173,6 +173,17 @@ TEST_F(ShelfUnitsTest, ARestartBringsBackEveryBoughtUnitWithItsStock) {
     EXPECT_EQ(Saved(), saved) << "loading writes the same layout back";
 }
 
+TEST_F(ShelfUnitsTest, ANewBoxIsLeftBesideAnUnpackedUnitSoBothComeBack) {
+    ASSERT_NE(BuyAndUnpack(content::kFruitRackKind), nullptr);
+    ShelfManager* fridge = BuyAndUnpack(content::kFridgeKind);
+    ASSERT_NE(fridge, nullptr);
+    EXPECT_GT(glm::distance(fridge->transform().position(), content::kPackedBoxSpot), 1.f);
+    Restart();
+    ASSERT_EQ(gm().shelfes.size(), 5u);
+    EXPECT_EQ(gm().shelfes[3]->shelfType, "FruitRack");
+    EXPECT_EQ(gm().shelfes[4]->shelfType, "Fridge");
+}
+
 TEST_F(ShelfUnitsTest, LoadingSkipsDuplicatesUnknownKindsAndMalformedEntries) {
     engine::SavedState::SetString(SavedKeys::kShelves,
                                   "Box:True:1,0,4:0,0,0,1;"
