@@ -9,6 +9,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScriptNumbers.h"
+#include "content/ShelfUnits.h"
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
 #include "core/NpcCustomer.h"
@@ -21,6 +22,7 @@
 #include "player/InteractableObjects.h"
 #include "player/PlayerInteract.h"
 #include "progression/ItemUnlocker.h"
+#include "player/ShelfSpawner.h"
 #include "progression/UIManager.h"
 
 namespace {
@@ -202,6 +204,30 @@ bool Serve(ScenarioRunner& r, const ScriptWords& w) {
     return r.Check(true, "served");
 }
 
+// buyunit KIND: press the units page's buy button of a kind; a refusal is the game's
+// answer (on its toast and in the log), not a failed line.
+bool BuyUnit(ScenarioRunner& r, const ScriptWords& w) {
+    if (!content::FindShelfUnitKind(w[1])) return r.Fail("buyunit needs Box, FruitRack or Fridge, not " + w[1]);
+    if (!ShelfSpawner::instance) return r.Fail("there is no shelf spawner in this scene");
+    ShelfSpawner::instance->Buy(w[1]);
+    return true;
+}
+
+// unpack: step up to the waiting packed box, look at it and press its unpack button.
+bool Unpack(ScenarioRunner& r, const ScriptWords&) {
+    ShelfSpawner* spawner = ShelfSpawner::instance;
+    if (!spawner || !PlayerInteract::instance) return r.Fail("there is no shelf spawner or player in this scene");
+    engine::GameObject* box = spawner->spawnedBox ? spawner->spawnedBox.get() : spawner->spawnedRackBox.get();
+    if (!box) return r.Fail("no packed box is waiting");
+    const engine::Vector3 at = box->transform().position();
+    PlayerInteract::instance->transform().SetPosition(at + engine::Vector3(0, 0, -content::kPackedBoxSize.z / 2 - 1.2f));
+    PlayerInteract::instance->AimAt(at + engine::Vector3(0, content::kPackedBoxSize.y / 2, 0));
+    r.Step();
+    if (!Click("UnpackButton")) return r.Fail("the unpack button did not show");
+    r.Step();
+    return true;
+}
+
 const std::array kCommands{
     ScriptCommand{"order", "PRODUCT N",
                   "press the product's plus button on the shop screen N times\n"
@@ -217,6 +243,12 @@ const std::array kCommands{
     ScriptCommand{"clock", "HH:MM", "set the time-of-day clock (the day's gate closes at 21:00)", SetClock},
     ScriptCommand{"energy", "N", "set the HUD's energy", SetEnergy},
     ScriptCommand{"shoplevel", "N", "set the shop level that licences and expansions check", SetShopLevel},
+    ScriptCommand{"buyunit", "Box|FruitRack|Fridge",
+                  "buy a shelf unit as its buy button on the shop screen does\n"
+                  "(a refusal shows on the toast and in the log)",
+                  BuyUnit},
+    ScriptCommand{"unpack", "",
+                  "step up to the waiting packed box, look at it and press UNPACK", Unpack},
 };
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include "core/ToD_Base.h"
 #include "core/ToD_Debug.h"
 #include "engine/Runtime.h"
+#include "content/ShelfUnits.h"
+#include "player/Box.h"
 #include "player/InteractableObjects.h"
+#include "player/ShelfManager.h"
+#include "player/ShelfSpawner.h"
 #include "progression/BuyButton.h"
 #include "progression/CartManager.h"
 #include "player/ShelfHandler.h"
@@ -102,6 +106,34 @@ json Growth(const LisenceExpansionHandle& h, const ServicesHandler* services) {
             {"energyLicences", licences}};
 }
 
+json Vec3(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+// Every unit on the customers' list with its kind and pose, in list order.
+json Units(const GameManager& gm) {
+    json out = json::array();
+    for (const auto& unit : gm.shelfes) {
+        if (!unit) continue;
+        const engine::Transform& t = unit->transform();
+        json sections = json::array();
+        for (const auto& sec : unit->shelfList)
+            if (sec) sections.push_back({{"name", sec->gameObject().name}, {"count", sec->productPlacedShelf.size()}});
+        out.push_back({{"name", unit->gameObject().name},
+                       {"kind", unit->shelfType},
+                       {"unpacked", unit->isUnpacked},
+                       {"position", Vec3(t.position())},
+                       {"yaw", t.eulerAngles().y},
+                       {"sections", sections}});
+    }
+    return out;
+}
+
+json PackedBox(const engine::Ref<engine::GameObject>& box) {
+    if (!box) return nullptr;
+    const char* kind = ShelfSpawner::KindOfBox(*box);
+    const Box* b = box->GetComponent<Box>();
+    return {{"kind", kind}, {"position", Vec3(box->transform().position())}, {"canUnpack", b && b->canUnpack}};
+}
+
 }  // namespace
 
 void DumpShopState(engine::Runtime& rt, json& s) {
@@ -111,6 +143,9 @@ void DumpShopState(engine::Runtime& rt, json& s) {
         s["cartTotal"] = cart->CartSum();
     }
     s["delivery"] = Delivery(rt, cart, GameManager::instance);
+    if (GameManager::instance) s["units"] = Units(*GameManager::instance);
+    if (ShelfSpawner* spawner = ShelfSpawner::instance)
+        s["packedBoxes"] = {{"shelf", PackedBox(spawner->spawnedBox)}, {"rack", PackedBox(spawner->spawnedRackBox)}};
     if (UIManager::instance) s["energy"] = UIManager::instance->totalEnergy;
     if (ShopLevelManager::instance) s["level"] = Level(*ShopLevelManager::instance);
     if (ItemUnlocker* unlocker = ItemUnlocker::instance) {

@@ -355,6 +355,3 @@ void GameManager::CustomerUnHandMoney() {
     if (auto* npc = desk->targetCustomer->GetComponent<NpcCustomer>()) npc->UnPay();
 }
 
-void GameManager::LoadShelves() {
-    // Bought shelf units are restored by the shelf spawner once the shop can buy them.
-}

@@ -101,8 +101,12 @@ public:
     void GenerateBuyingProductQuiry(const engine::PrefabRef& product);
     void GenerateBoxProduct(const engine::PrefabRef& product);
 
-    // Restores the shelves the player bought in earlier runs.
-    void LoadShelves();
+    // The unit layout (GameManagerShelves.cpp).
+    void AddShelf(ShelfManager* shelf);  // joins the customers' list and the saved layout
+    void SaveShelves();
+    void LoadShelves();                  // re-creates the units bought in earlier runs
+    engine::Vector3 AlignToGround(engine::Vector3 position) const;
+    bool ShelfAlreadyExists(engine::Vector3 position) const;
 
     // The current day clock as the HUD shows it.
     std::string ClockText() const;

@@ -36,6 +36,7 @@ constexpr std::array kExact{
     Exact{kPlayerCurrency, Int(-kMoneyMax, kMoneyMax, 10000)},
     Exact{kTotalEnergy, Counter(0)},
     Exact{kShelves, kText},
+    Exact{kPendingShelfBoxes, kText},
     Exact{kSoundVolume, Float(0, 1, 0.5)},
     Exact{kMusicVolume, Float(0, 1, 0.5)},
     Exact{kNameOfShop, kText},

@@ -26,6 +26,8 @@ inline constexpr std::string_view kCustomersServed = "CustomersServed";
 inline constexpr std::string_view kPlayerCurrency = "PlayerCurrency";
 inline constexpr std::string_view kTotalEnergy = "TotalEnergy";
 inline constexpr std::string_view kShelves = "Shelves";
+// Kinds of the packed shelf units bought and not yet unpacked, joined by ';'.
+inline constexpr std::string_view kPendingShelfBoxes = "PendingShelfBoxes";
 inline constexpr std::string_view kSoundVolume = "SoundVolume";
 inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kNameOfShop = "NameOfShop";

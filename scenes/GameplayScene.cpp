@@ -29,6 +29,7 @@
 #include "player/PlayerInteract.h"
 #include "player/PriceTagTap.h"
 #include "player/ShelfManager.h"
+#include "player/ShelfSpawner.h"
 #include "progression/ShopLevelManager.h"
 #include "progression/UIManager.h"
 #include "scenes/AimHighlight.h"
@@ -42,6 +43,7 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/QueuePlaces.h"
 #include "scenes/ShopExpansions.h"
+#include "scenes/ShelfUnitTemplates.h"
 #include "scenes/ShopProps.h"
 
 namespace scenes {
@@ -56,54 +58,9 @@ using engine::Vector3;
 namespace {
 
 const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPavement{0.66f, 0.65f, 0.63f, 1};
-const Color kWall{0.93f, 0.91f, 0.86f, 1}, kShelfFrame{0.30f, 0.45f, 0.62f, 1}, kShelfBoard{0.85f, 0.86f, 0.88f, 1};
-const Color kFridge{0.88f, 0.93f, 0.98f, 1}, kWood{0.55f, 0.38f, 0.24f, 1}, kDark{0.15f, 0.16f, 0.18f, 1};
+const Color kWall{0.93f, 0.91f, 0.86f, 1};
+const Color kWood{0.55f, 0.38f, 0.24f, 1}, kDark{0.15f, 0.16f, 0.18f, 1};
 const Color kGlass{0.70f, 0.85f, 0.92f, 1};
-
-// A section of a shelf unit: frame, two boards, eight product slots, a price tag.
-InteractableObjects* BuildSection(const std::string& name, Transform* unit, float x, bool fridge) {
-    const Vector3 size(1.2f, 1.8f, 0.5f);
-    GameObject* sec = Marker(name, unit, {x, 0, 0});
-    sec->layer = content::InteractableLayer();
-    AddBoxCollider(*sec, size);
-    Shape("Back", &sec->transform(), MeshKind::Box, {0, 0, -0.23f}, {1.2f, 1.8f, 0.04f}, fridge ? kFridge : kShelfFrame);
-    for (float y : {0.02f, 0.5f, 1.1f})
-        Shape("Board", &sec->transform(), MeshKind::Box, {0, y, 0}, {1.18f, 0.03f, 0.48f}, fridge ? kFridge : kShelfBoard);
-    auto* io = sec->AddComponent<InteractableObjects>();
-    io->type = enums::Type::Shelf;
-    io->isFridge = fridge;
-    int slot = 0;
-    for (float y : {0.53f, 1.13f})
-        for (float sx : {-0.42f, -0.14f, 0.14f, 0.42f})
-            io->productsPlaceHolderShelf.emplace_back(
-                &Marker("Slot" + std::to_string(slot++), &sec->transform(), {sx, y, 0.02f})->transform());
-    // The tag: a card on the front of the lower board, big enough to find and to tap,
-    // with the price written on it.
-    GameObject* card = SolidBox("PriceTagCard", &sec->transform(), {0, 0.36f, 0.25f}, {0.34f, 0.13f, 0.02f},
-                                {1.0f, 0.93f, 0.55f, 1});
-    card->AddComponent<PriceTagTap>()->section = io;
-    GameObject* tag = Marker("PriceTag", &sec->transform(), {0, 0.42f, 0.265f});
-    auto* text = tag->AddComponent<engine::Text>();
-    text->fontSize = 0.08f;  // world text: metres
-    text->color = {0.1f, 0.1f, 0.1f, 1};
-    io->priceTag = text;
-    GameObject* iconObj = Marker("Icon", &sec->transform(), {-0.15f, 0.42f, 0.26f});
-    io->icon = iconObj->AddComponent<engine::Image>();
-    AddAimHighlight(*sec);  // the whole section glows while aimed at, so neighbours are told apart
-    return io;
-}
-
-ShelfManager* BuildShelfUnit(const std::string& name, Transform* parent, Vector3 at, float yaw, bool fridge) {
-    GameObject* unit = Marker(name, parent, at, yaw);
-    unit->tag = "Shelf";  // the shelf mover carries it
-    auto* sm = unit->AddComponent<ShelfManager>();
-    for (int i = 0; i < 3; ++i)
-        sm->shelfList.emplace_back(BuildSection(name + "Section" + std::to_string(i + 1), &unit->transform(),
-                                                (static_cast<float>(i) - 1.f) * 1.25f, fridge));
-    sm->shelfPositions.emplace_back(&Marker("StandPoint", &unit->transform(), {0, 0, 1.05f})->transform());
-    if (fridge) Shape("FridgeTop", &unit->transform(), MeshKind::Box, {0, 1.8f, -0.05f}, {3.8f, 0.25f, 0.6f}, kFridge);
-    return sm;
-}
 
 void BuildShell(Transform* root) {
     SolidBox("Street", root, {0, -0.2f, -7}, {44, 0.2f, 14}, kStreet);
@@ -159,7 +116,9 @@ void BuildGameplay(engine::Runtime& rt) {
     sun->transform().SetEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
-    // The manager comes first: the shelves and the desk find it when they start.
+    // The manager comes first: the shelves and the desk find it when they start. The
+    // shelf spawner comes before it: the manager re-creates the bought units as it wakes.
+    ShelfSpawner* spawner = AddShelfSpawner(rt);
     GameObject* managerObj = rt.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->productList = catalog.list;
@@ -328,6 +287,7 @@ void BuildGameplay(engine::Runtime& rt) {
         BuildCashierHire(rt, *ui);
     }
     BuildShopExpansions(rt, root, ui, pcIo->PanelShop.get());
+    if (GameObject* canvas = rt.Find("HUD")) WireShelfSpawner(*spawner, cam->transform(), canvas->transform());
     BuildGameplayDay(rt, *gm);
     AddAimHighlights(rt);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Licences.h"
+#include "content/ShelfUnits.h"
 #include "core/GameManager.h"
 #include "core/ProductLIst.h"
 #include "engine/Audio.h"
@@ -21,8 +22,10 @@
 #include "progression/LisenceExpansionHandle.h"
 #include "progression/ServicesHandler.h"
 #include "progression/UIManager.h"
+#include "player/ShelfSpawner.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudLayout.h"
+#include "scenes/ShelfUnitTemplates.h"
 
 namespace scenes {
 
@@ -201,6 +204,45 @@ GrowthRow BuildGrowthRow(Transform* page, const std::string& id, int line, const
     return r;
 }
 
+// Under each unit's buy button: why it cannot be bought now, if it cannot.
+class UnitCardNote : public engine::Behaviour {
+public:
+    Ref<engine::Text> text;
+    std::string kind;
+    void Update() override {
+        if (text) text->text = ShelfSpawner::instance ? ShelfSpawner::instance->WhyNotBuy(kind) : "Not on sale here";
+    }
+};
+
+// The units page: a card per kind with its picture, price and buy button.
+GameObject* BuildUnitsPage(engine::Runtime& rt, Transform* panel) {
+    if (auto* spawner = rt.FindObjectOfType<ShelfSpawner>()) spawner->audioClip = DeniedClip();
+    GameObject* page = GameObject::Create("UnitsPage", panel);
+    page->AddComponent<engine::RectTransform>()->Place({0, 1}, {30, -125}, {1140, 770}, {0, 1});
+    float x = 0;
+    for (const content::ShelfUnitKind& kind : content::kShelfUnitKinds) {
+        const std::string k = kind.kind;
+        GameObject* card = Panel("UnitCard_" + k, &page->transform(), {0, 1}, {0, 0}, {360, 700}, kCard);
+        card->GetComponent<engine::RectTransform>()->Place({0, 1}, {x, 0}, {360, 700}, {0, 1});
+        x += 390;
+        Transform* c = &card->transform();
+        Picture("UnitPicture_" + k, c, {0.5f, 1}, {0, -180}, {300, 300}, UnitPicture(kind));
+        engine::Text* name = Label("UnitName_" + k, c, {0.5f, 1}, {0, -375}, {330, 56}, kind.title, 40);
+        name->bold = true;
+        name->color = kInk;
+        Label("UnitPrice_" + k, c, {0.5f, 1}, {0, -430}, {330, 50}, MoneyText(kind.price), 36)->color = kMuted;
+        TextButton("BuyUnit_" + k, c, {0.5f, 1}, {0, -525}, {300, 100}, "BUY", kGreen, [k] {
+            if (ShelfSpawner::instance) ShelfSpawner::instance->Buy(k);
+        });
+        auto* note = card->AddComponent<UnitCardNote>();
+        note->kind = k;
+        note->text = Label("UnitNote_" + k, c, {0.5f, 1}, {0, -630}, {340, 110}, "", 24);
+        note->text->color = kMuted;
+    }
+    page->SetActive(false);
+    return page;
+}
+
 }  // namespace
 
 void BuildExpansionTab(GameObject& panelShop, LisenceExpansionHandle& h, ServicesHandler& s) {
@@ -372,27 +414,38 @@ void BuildShopScreen(engine::Runtime& rt, GameManager& gm, GameObject& panelShop
                                                       content::Licences()[i], firstItems[i], catalog));
     licences->SetActive(false);
 
+    GameObject* units = BuildUnitsPage(rt, p);
     BuildCart(p, *cart);
 
-    // Tabs: order rows or licences; the cart stays beside both.
-    Ref<GameObject> productsRef = products, licencesRef = licences;
+    // Tabs: order rows, licences or shelf units; the cart stays beside them all.
+    struct Tab {
+        const char* button;
+        const char* label;
+        const char* title;
+        GameObject* page;
+    };
+    const std::vector<Tab> tabs{{"ProductsTabButton", "PRODUCTS", "Order Stock", products},
+                                {"LicensesTabButton", "LICENCES", "Licences", licences},
+                                {"UnitsTabButton", "UNITS", "Shelf Units", units}};
     engine::Text* title = nullptr;
     for (Transform* child : p->children())
         if (child->gameObject().name == "ShopTitle") title = child->gameObject().GetComponent<engine::Text>();
+    auto pages = std::make_shared<std::vector<std::pair<Ref<GameObject>, Ref<engine::Button>>>>();
     Ref<engine::Text> titleRef = title;
-    engine::Button *productsTab = nullptr, *licencesTab = nullptr;
-    auto show = [productsRef, licencesRef, titleRef](bool licencePage, engine::Button* on, engine::Button* off) {
-        if (productsRef) productsRef->SetActive(!licencePage);
-        if (licencesRef) licencesRef->SetActive(licencePage);
-        if (titleRef) titleRef->text = licencePage ? "Licences" : "Order Stock";
-        if (on) on->GetComponent<engine::Image>()->color = kBlue;
-        if (off) off->GetComponent<engine::Image>()->color = kTabOff;
-    };
-    productsTab = TextButton("ProductsTabButton", p, {0, 1}, {175, -62}, {290, 84}, "PRODUCTS", kBlue, nullptr);
-    licencesTab = TextButton("LicensesTabButton", p, {0, 1}, {480, -62}, {290, 84}, "LICENCES", kTabOff, nullptr);
-    Ref<engine::Button> pt = productsTab, lt = licencesTab;
-    productsTab->AddListener([show, pt, lt] { show(false, pt.get(), lt.get()); });
-    licencesTab->AddListener([show, pt, lt] { show(true, lt.get(), pt.get()); });
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const std::string heading = tabs[i].title;
+        // Narrow enough that the three keep clear of the page's title in the middle.
+        engine::Button* b = TextButton(tabs[i].button, p, {0, 1}, {135 + 220.f * static_cast<float>(i), -62}, {210, 84},
+                                       tabs[i].label, i == 0 ? kBlue : kTabOff, [pages, i, titleRef, heading] {
+                                           for (std::size_t j = 0; j < pages->size(); ++j) {
+                                               auto& [page, button] = (*pages)[j];
+                                               if (page) page->SetActive(j == i);
+                                               if (button) button->GetComponent<engine::Image>()->color = j == i ? kBlue : kTabOff;
+                                           }
+                                           if (titleRef) titleRef->text = heading;
+                                       });
+        pages->emplace_back(tabs[i].page, b);
+    }
 }
 
 }  // namespace scenes

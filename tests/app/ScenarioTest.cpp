@@ -93,6 +93,13 @@ TEST_F(ScenarioTest, TheLicenceObjectiveComesOncePerSceneAtLevelTwoAndTheRackOne
     ExpectPasses("objectives.scenario");
 }
 
+TEST_F(ScenarioTest, ShelfUnitsAreBoughtOneBoxASlotUnpackedAndStocked) {
+    const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/shelf_units.scenario";
+    const PlayResult r = Play("--scene Gameplay --script " + script, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
+}
+
 TEST_F(ScenarioTest, FailedChecksAndBadCommandsAreReportedWithTheirLine) {
     const auto script = dir / "bad.scenario";
     std::ofstream(script) << "expect money 12\n"
