@@ -33,6 +33,8 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void PrintSaves();
+
     CommandLine options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::KeyValueStore> store_;
