@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -57,16 +58,14 @@ std::string Seconds(double s) {
 class Player {
 public:
     Player(engine::Runtime& rt, const AutoplayRun& run)
-        : rt_(rt), run_(run), runner_(rt, ScenarioHost{{}, {}, run.stop}), end_(rt.time().realtimeSinceStartup + run.seconds) {
-        runner_.reportSummary = false;
-    }
+        : rt_(rt), run_(run), runner_(NewRunner()), end_(rt.time().realtimeSinceStartup + run.seconds) {}
 
     bool Play() {
         // What the save still needs shows only once the scene has started.
-        if (rt_.time().frameCount == 0) runner_.Step();
+        if (rt_.time().frameCount == 0) runner_->Step();
         Morning();
         day_ = DaysPlayed();
-        while (Left() > 0 && !runner_.stopped() && (run_.days <= 0 || daysEnded_ < run_.days)) {
+        while (Left() > 0 && !runner_->stopped() && (run_.days <= 0 || daysEnded_ < run_.days)) {
             if (DayEnded()) Night();
             else Serve();
             if (DaysPlayed() != day_) Overnight();
@@ -81,6 +80,14 @@ public:
     }
 
 private:
+    // A runner remembers every failure it saw: a fresh one each day keeps a long run's
+    // memory flat.
+    std::unique_ptr<ScenarioRunner> NewRunner() const {
+        auto runner = std::make_unique<ScenarioRunner>(rt_, ScenarioHost{{}, {}, run_.stop});
+        runner->reportSummary = false;
+        return runner;
+    }
+
     double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
     bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
     // The first-box guide is still to come in this run: the first morning of a save.
@@ -103,15 +110,15 @@ private:
     // Runs script lines; a failure among them spoils the run (the runner keeps every
     // earlier failure too, so its own verdict is not this script's).
     bool Run(const std::string& script) {
-        const std::size_t failed = runner_.failures().size();
-        runner_.RunText(script, "autoplay");
-        if (runner_.failures().size() == failed) return true;
+        const std::size_t failed = runner_->failures().size();
+        runner_->RunText(script, "autoplay");
+        if (runner_->failures().size() == failed) return true;
         ok_ = false;
         return false;
     }
 
     void Restock() {
-        if (!autoplay::Restock(runner_, [this](const std::string& script) { return Run(script); })) ok_ = false;
+        if (!autoplay::Restock(*runner_, [this](const std::string& script) { return Run(script); })) ok_ = false;
     }
 
     void Morning() {
@@ -136,12 +143,12 @@ private:
     // mid-scan, or while a customer was still on the way (the next round serves them).
     // A customer queued through two whole rounds with nobody served is a stuck desk.
     void Serve() {
-        const std::size_t failed = runner_.failures().size();
+        const std::size_t failed = runner_->failures().size();
         const int servedBefore = Served();
-        runner_.RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
-        if (Left() > 0) runner_.RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
+        runner_->RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
+        if (Left() > 0) runner_->RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
         if (Served() != servedBefore || !Queued()) idleRounds_ = 0;
-        if (runner_.failures().size() == failed || Left() <= 0 || runner_.stopped()) return;
+        if (runner_->failures().size() == failed || Left() <= 0 || runner_->stopped()) return;
         if (!OutOfTimeOnly(failed)) {
             ok_ = false;
         } else if (Queued() && Served() == servedBefore && ++idleRounds_ >= 2) {
@@ -153,7 +160,7 @@ private:
 
     // The last failure was only the serving's time running out.
     bool OutOfTimeOnly(std::size_t before) const {
-        const auto& f = runner_.failures();
+        const auto& f = runner_->failures();
         return f.size() == before + 1 && (f.back().ends_with(": no customer reached the counter") ||
                                           f.back().ends_with(": out of time while scanning"));
     }
@@ -183,6 +190,7 @@ private:
             Run("tap CloseReportButton");
         }
         ++daysEnded_;
+        runner_ = NewRunner();
         if (run_.dayEnded) run_.dayEnded();
         if (run_.days > 0 && daysEnded_ >= run_.days) return;
         Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
@@ -195,7 +203,7 @@ private:
 
     engine::Runtime& rt_;
     const AutoplayRun& run_;
-    ScenarioRunner runner_;
+    std::unique_ptr<ScenarioRunner> runner_;
     double end_;
     int day_ = 0;  // the clock's day the player is playing
     int servedBefore_ = 0;  // served on the days already reported

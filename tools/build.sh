@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project.
-#   tools/build.sh [release|sanitize] [--quiet]   (default: release)
+#   tools/build.sh [release|sanitize|tsan] [--quiet]   (default: release)
+# sanitize: address and undefined-behaviour sanitizers; tsan: the thread sanitizer.
 # --quiet keeps the build's output in build.log beside the build and prints it only
 # when configuring or compiling fails, so errors are never hidden.
 set -euo pipefail
@@ -9,14 +10,15 @@ flavour=release
 quiet=0
 for arg in "$@"; do
   case "$arg" in
-    release|sanitize) flavour=$arg ;;
+    release|sanitize|tsan) flavour=$arg ;;
     --quiet) quiet=1 ;;
-    *) echo "unknown argument $arg (release, sanitize or --quiet)" >&2; exit 2 ;;
+    *) echo "unknown argument $arg (release, sanitize, tsan or --quiet)" >&2; exit 2 ;;
   esac
 done
 case "$flavour" in
   release)  dir=build;          extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; extra=(-DCMAKE_BUILD_TYPE=Debug -DSUPERMARKET_SANITIZE=ON -DSUPERMARKET_BENCH=OFF) ;;
+  tsan)     dir=build-tsan;     extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPERMARKET_TSAN=ON -DSUPERMARKET_BENCH=OFF) ;;
 esac
 jobs=$(nproc 2>/dev/null || echo 2)
 build() {
