@@ -191,9 +191,10 @@ private:
         }
         ++daysEnded_;
         runner_ = NewRunner();
+        Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
+        // The store turns its day a few seconds after closing: by now both counts agree.
         if (run_.dayEnded) run_.dayEnded();
         if (run_.days > 0 && daysEnded_ >= run_.days) return;
-        Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
         if (Left() > 0) {
             Restock();
             OpenShop();

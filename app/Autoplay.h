@@ -13,7 +13,7 @@ class Runtime;
 struct AutoplayRun {
     double seconds = 0;  // game clock the run may take
     int days = 0;        // above 0: the run ends once this many days were ended
-    // Called after each end of the day, once the daily report is closed.
+    // Called after each end of the day, once the report is closed and the night passed.
     std::function<void()> dayEnded;
     std::function<bool()> stop;  // true: stop now (a signal)
 };
