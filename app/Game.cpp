@@ -96,6 +96,10 @@ int Game::RunHeadless() {
     int code = 0;
     if (!options_.script.empty()) {
         code = RunScript({});
+    } else if (options_.days > 0 && rt.activeScene().name != scenes::kGameplayScene) {
+        std::fprintf(stderr, "supermarket: --days plays the shop (%s), not %s\n", scenes::kGameplayScene,
+                     rt.activeScene().name.c_str());
+        code = 2;
     } else if (options_.days > 0) {
         engine::Debug::Log("Soak: the scripted player plays " + std::to_string(options_.days) + " days");
         code = RunSoak(rt, options_.days, StopRequested);
