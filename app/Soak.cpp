@@ -94,7 +94,8 @@ public:
 
 private:
     static float Money() { return Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT); }
-    static int StoreDays() { return GameManager::instance ? GameManager::instance->dayCount : 0; }
+    // Days the store ended in this run: its count starts at 1 with the run's first day.
+    static int StoreDays() { return GameManager::instance ? GameManager::instance->dayCount - 1 : 0; }
     void Fail(const std::string& why) {
         std::fprintf(stderr, "soak: %s\n", why.c_str());
         ok_ = false;

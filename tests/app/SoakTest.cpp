@@ -53,7 +53,7 @@ TEST_F(SoakCheckTest, DayCountersThatDriftApartFailTheSoak) {
     const int code = RunSoak(*rt, 1, {});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
-    EXPECT_NE(err.find("soak: the store counted 6 days, the clock 1\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("soak: the store counted 5 days, the clock 1\n"), std::string::npos) << err;
 }
 
 TEST(ResidentMemoryTest, ReadsThisProcess) {
