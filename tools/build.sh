@@ -18,7 +18,8 @@ done
 case "$flavour" in
   release)  dir=build;          extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; extra=(-DCMAKE_BUILD_TYPE=Debug -DSUPERMARKET_SANITIZE=ON -DSUPERMARKET_BENCH=OFF) ;;
-  tsan)     dir=build-tsan;     extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPERMARKET_TSAN=ON -DSUPERMARKET_BENCH=OFF) ;;
+  # Line tables only: reports keep their lines, and the build stays small.
+  tsan)     dir=build-tsan;     extra=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DSUPERMARKET_TSAN=ON -DSUPERMARKET_BENCH=OFF) ;;
 esac
 jobs=$(nproc 2>/dev/null || echo 2)
 build() {
