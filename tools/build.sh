@@ -21,10 +21,14 @@ case "$flavour" in
   # Line tables only: reports keep their lines, and the build stays small.
   tsan)     dir=build-tsan;     extra=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DSUPERMARKET_TSAN=ON -DSUPERMARKET_BENCH=OFF) ;;
 esac
+# The thread sanitizer looks at the test programs whose code runs threads: the store's
+# (engine), the window's and its audio (frontend), the signals and processes (app).
+targets=()
+[ "$flavour" = tsan ] && targets=(--target test_engine test_frontend test_app)
 jobs=$(nproc 2>/dev/null || echo 2)
 build() {
   cmake -S . -B "$dir" "${extra[@]}" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 if [ "$quiet" = 0 ]; then build; exit; fi
 mkdir -p "$dir"

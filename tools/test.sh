@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, then builds and runs every test three times: a normal
-# build, one with the address and undefined-behaviour sanitizers, and one with the
-# thread sanitizer; then a short run of every fuzz target.
+# Sets up a fresh Debian machine, then builds and runs every test twice: a normal build
+# and one with the address and undefined-behaviour sanitizers; then the test programs
+# that run threads under the thread sanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -9,15 +9,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for flavour in release sanitize tsan; do
   echo "== $flavour build"
   ./tools/build.sh "$flavour"
+  skip=()
   case "$flavour" in
     release) dir=build ;;
     sanitize) dir=build-sanitize ;;
-    tsan) dir=build-tsan ;;
+    # Only the test programs that run threads are built (tools/build.sh).
+    tsan) dir=build-tsan; skip=(-E '_NOT_BUILT$') ;;
   esac
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "${skip[@]}"
 done
 ./tools/fuzz.sh --ci
 echo "== all tests passed"
