@@ -45,6 +45,13 @@ TEST_F(ExecutableTest, TheSoakPlaysWholeDaysWithFlatMemoryAndSoundBooks) {
     EXPECT_NE(r.output.find("soak: 4 of 4 days; resident memory peak "), std::string::npos) << r.output;
 }
 
+TEST_F(ExecutableTest, TheSoakPlaysOnlyTheShop) {
+    const RunResult r = RunGame("--days 1 --scene Sandbox --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("supermarket: --days plays the shop (Gameplay), not Sandbox\n"), std::string::npos)
+        << r.output;
+}
+
 class SoakCheckTest : public ShopTest {};
 
 TEST_F(SoakCheckTest, DayCountersThatDriftApartFailTheSoak) {
