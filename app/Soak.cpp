@@ -19,6 +19,14 @@
 
 namespace {
 
+// The address sanitizer keeps freed memory in quarantine, so resident memory grows with
+// every allocation there: its builds report memory but do not judge it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kJudgeMemory = false;
+#else
+constexpr bool kJudgeMemory = true;
+#endif
+
 // The last day may need this much more resident memory than the second (the first
 // still fills caches and pools).
 constexpr double kMemoryGrowthAllowed = 0.10;
@@ -85,7 +93,8 @@ public:
                     ClockDays(rt_) - clockStart_);
         if (!played) Fail("a day did not go as planned (see the lines above)");
         if (day_ < days_) Fail("only " + std::to_string(day_) + " of " + std::to_string(days_) + " days ended");
-        if (day_ >= 3 && secondDay_ > 0 && lastDay_ > secondDay_ * (1 + kMemoryGrowthAllowed))
+        if (!kJudgeMemory) std::printf("soak: memory is not judged in a build with the address sanitizer\n");
+        if (kJudgeMemory && day_ >= 3 && secondDay_ > 0 && lastDay_ > secondDay_ * (1 + kMemoryGrowthAllowed))
             Fail("resident memory grew from " + engine::Format::F2(Megabytes(secondDay_)) + " MB on the second day to " +
                  engine::Format::F2(Megabytes(lastDay_)) + " MB on the last");
         std::fflush(stdout);
