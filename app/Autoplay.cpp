@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <string>
 
+#include "app/AutoplayStock.h"
 #include "app/Scenario.h"
 #include "core/GameManager.h"
 #include "core/Pref.h"
@@ -55,17 +57,15 @@ std::string Seconds(double s) {
 
 class Player {
 public:
-    Player(engine::Runtime& rt, double seconds, const std::function<bool()>& stop)
-        : rt_(rt), runner_(rt, ScenarioHost{{}, {}, stop}), end_(rt.time().realtimeSinceStartup + seconds) {
-        runner_.reportSummary = false;
-    }
+    Player(engine::Runtime& rt, const AutoplayRun& run)
+        : rt_(rt), run_(run), runner_(NewRunner()), end_(rt.time().realtimeSinceStartup + run.seconds) {}
 
     bool Play() {
         // What the save still needs shows only once the scene has started.
-        if (rt_.time().frameCount == 0) runner_.Step();
+        if (rt_.time().frameCount == 0) runner_->Step();
         Morning();
         day_ = DaysPlayed();
-        while (Left() > 0 && !runner_.stopped()) {
+        while (Left() > 0 && !runner_->stopped() && (run_.days <= 0 || daysEnded_ < run_.days)) {
             if (DayEnded()) Night();
             else Serve();
             if (DaysPlayed() != day_) Overnight();
@@ -80,6 +80,14 @@ public:
     }
 
 private:
+    // A runner remembers every failure it saw: a fresh one each day keeps a long run's
+    // memory flat.
+    std::unique_ptr<ScenarioRunner> NewRunner() const {
+        auto runner = std::make_unique<ScenarioRunner>(rt_, ScenarioHost{{}, {}, run_.stop});
+        runner->reportSummary = false;
+        return runner;
+    }
+
     double Left() const { return end_ - rt_.time().realtimeSinceStartup; }
     bool Shown(const char* name) { return rt_.Find(name) != nullptr; }
     // The first-box guide is still to come in this run: the first morning of a save.
@@ -101,18 +109,28 @@ private:
 
     // Runs script lines; a failure among them spoils the run (the runner keeps every
     // earlier failure too, so its own verdict is not this script's).
-    void Run(const std::string& script) {
-        const std::size_t failed = runner_.failures().size();
-        runner_.RunText(script, "autoplay");
-        if (runner_.failures().size() > failed) ok_ = false;
+    bool Run(const std::string& script) {
+        const std::size_t failed = runner_->failures().size();
+        runner_->RunText(script, "autoplay");
+        if (runner_->failures().size() == failed) return true;
+        ok_ = false;
+        return false;
+    }
+
+    void Restock() {
+        if (!autoplay::Restock(*runner_, [this](const std::string& script) { return Run(script); })) ok_ = false;
     }
 
     void Morning() {
         if (Shown("WelcomeStartButton")) Run("tap WelcomeStartButton");
         if (GuideRuns() && Shown("CardboardBox_20x20x10Tutorial") && SectionEmpty("Shelf1Section1")) Run(kFirstBox);
+        Restock();
         OpenShop();
-        Run("interact CashCounter");
+        GoToDesk();
     }
+
+    // To the desk from wherever the morning's stock left the player.
+    void GoToDesk() { Run("put PlayerPositionCashCounter\naim CashCounter\ninteract CashCounter"); }
 
     void OpenShop() {
         GameManager* gm = GameManager::instance;
@@ -120,20 +138,31 @@ private:
     }
 
     // Serves whoever comes, after a short wait in case nobody does. A failure counts
-    // unless the run's end cut the serving short, or nobody was waiting for the desk
-    // (shoppers who find nothing on the shelves leave without queueing).
+    // unless the run's end cut the serving short, or the serving's time ran out: while
+    // nobody came (shoppers who find nothing on the shelves leave without queueing),
+    // mid-scan, or while a customer was still on the way (the next round serves them).
+    // A customer queued through two whole rounds with nobody served is a stuck desk.
     void Serve() {
-        const std::size_t failed = runner_.failures().size();
-        runner_.RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
-        if (Left() > 0) runner_.RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
-        const bool cutShort = Left() <= 0 || runner_.stopped();
-        if (runner_.failures().size() > failed && !cutShort && (Queued() || !WaitedForNobody(failed))) ok_ = false;
+        const std::size_t failed = runner_->failures().size();
+        const int servedBefore = Served();
+        runner_->RunText("wait " + Seconds(std::min(Left(), 5.0)), "autoplay");
+        if (Left() > 0) runner_->RunText("serve all " + Seconds(std::min(Left(), kPatience)), "autoplay");
+        if (Served() != servedBefore || !Queued()) idleRounds_ = 0;
+        if (runner_->failures().size() == failed || Left() <= 0 || runner_->stopped()) return;
+        if (!OutOfTimeOnly(failed)) {
+            ok_ = false;
+        } else if (Queued() && Served() == servedBefore && ++idleRounds_ >= 2) {
+            std::fprintf(stderr, "autoplay: a customer on the way to the desk never reached it\n");
+            ok_ = false;
+            idleRounds_ = 0;
+        }
     }
 
-    // The last failure was only the wait for a customer to come to the counter.
-    bool WaitedForNobody(std::size_t before) const {
-        const auto& f = runner_.failures();
-        return f.size() == before + 1 && f.back().ends_with(": no customer reached the counter");
+    // The last failure was only the serving's time running out.
+    bool OutOfTimeOnly(std::size_t before) const {
+        const auto& f = runner_->failures();
+        return f.size() == before + 1 && (f.back().ends_with(": no customer reached the counter") ||
+                                          f.back().ends_with(": out of time while scanning"));
     }
 
     int DaysPlayed() {
@@ -160,28 +189,37 @@ private:
             if (const GameManager* gm = GameManager::instance) servedBefore_ += gm->customersServedCount;
             Run("tap CloseReportButton");
         }
+        ++daysEnded_;
+        runner_ = NewRunner();
         Run("wait " + Seconds(std::min(kNightSeconds, std::max(0.0, Left()))));
+        // The store turns its day a few seconds after closing: by now both counts agree.
+        if (run_.dayEnded) run_.dayEnded();
+        if (run_.days > 0 && daysEnded_ >= run_.days) return;
         if (Left() > 0) {
+            Restock();
             OpenShop();
-            Run("interact CashCounter");
+            GoToDesk();
         }
     }
 
     engine::Runtime& rt_;
-    ScenarioRunner runner_;
+    const AutoplayRun& run_;
+    std::unique_ptr<ScenarioRunner> runner_;
     double end_;
     int day_ = 0;  // the clock's day the player is playing
     int servedBefore_ = 0;  // served on the days already reported
+    int daysEnded_ = 0;
+    int idleRounds_ = 0;  // serving rounds in a row in which a queued customer was not served
     bool ok_ = true;
 };
 
 }  // namespace
 
-bool Autoplay(engine::Runtime& rt, double seconds, const std::function<bool()>& stop) {
+bool Autoplay(engine::Runtime& rt, const AutoplayRun& run) {
     // A first launch starts with money in the till, or the first customer paying cash
     // could not get change.
     Prefs::Pref::SeedFirstLaunch();
-    Player player(rt, seconds, stop);
+    Player player(rt, run);
     const bool ok = player.Play();
     engine::Debug::Log("Autoplay: " + std::to_string(player.Served()) + " customers served");
     return ok;

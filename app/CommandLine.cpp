@@ -21,6 +21,9 @@ bool IsWebAddress(std::string_view url) {
     return url.size() > 8;
 }
 
+// The soak's longest run, far past any day a test or a person would wait for.
+constexpr int kMaxSoakDays = 100000;
+
 }  // namespace
 
 const char* CommandLineUsage() {
@@ -30,6 +33,10 @@ const char* CommandLineUsage() {
            "  --dump-state        print the game's state as JSON when the run ends\n"
            "  --autoplay          headless: a scripted player stocks a shelf, opens the shop and serves\n"
            "                      customers (the default for a headless run of the shop)\n"
+           "  --days N            headless soak: the scripted player plays N whole days (1 to 100000),\n"
+           "                      then reports memory, money, stock and the days counted\n"
+           "  --print-saves       print each write of the saved state on stdout, before and after it\n"
+           "                      reaches the file (for the kill test)\n"
            "  --window            open the window even where no display is named\n"
            "  --fullscreen        start full screen (F11 switches in the window)\n"
            "  --screenshot FILE   window: write a PNG of frame N (see --frames, default 30), then quit\n"
@@ -63,6 +70,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (arg == "--headless") cl.headless = true;
         else if (arg == "--dump-state") cl.dumpState = true;
         else if (arg == "--autoplay") cl.autoplay = true;
+        else if (arg == "--print-saves") cl.printSaves = true;
         else if (arg == "--script") {
             if (value(v)) cl.script = v;
         } else if (arg == "--window") cl.window = true;
@@ -90,6 +98,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (ParseNumber(v, s) && std::isfinite(s) && s >= 0) cl.seconds = s;
                 else cl.errors.push_back("--seconds needs a number of seconds, not " + std::string(v));
             }
+        } else if (arg == "--days") {
+            int n = 0;
+            if (value(v)) {
+                if (ParseNumber(v, n) && n >= 1 && n <= kMaxSoakDays) cl.days = n;
+                else cl.errors.push_back("--days needs a whole number from 1 to 100000, not " + std::string(v));
+            }
         } else if (arg == "--frames") {
             long n = 0;
             if (value(v)) {
@@ -116,6 +130,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             cl.errors.push_back("unknown option " + std::string(arg));
         }
     }
+    if (cl.days && (cl.window || !cl.script.empty() || cl.frames || cl.seconds || !cl.screenshot.empty()))
+        cl.errors.push_back("--days plays whole days headless: it goes with no --window, --script, --frames, "
+                            "--seconds or --screenshot");
+    if (cl.days) cl.headless = true;
     if (cl.headless && cl.window) cl.errors.push_back("--headless and --window cannot go together");
     if (!cl.script.empty() && !cl.screenshot.empty())
         cl.errors.push_back("--script takes its screenshots with its own screenshot command");

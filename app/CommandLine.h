@@ -21,6 +21,8 @@ struct CommandLine {
     std::string script;           // headless: a scenario script to play
     bool dumpState = false;       // print the state JSON when the run ends
     bool autoplay = false;        // headless: a scripted player plays the shop
+    bool printSaves = false;      // print every write of the saved state on stdout
+    int days = 0;                 // above 0: the soak run plays this many whole days
     bool listScenes = false;
     // Service addresses (http or https); each replaces the content/ default.
     std::optional<std::vector<std::string>> probeUrls;  // --probe-url, repeatable

@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Scenario.h"
+#include "app/Soak.h"
 #include "app/StateDump.h"
 #include "content/Tunables.h"
 #include "engine/Format.h"
@@ -50,6 +51,7 @@ Game::Game(const CommandLine& options) : options_(options) {
 
     store_ = engine::KeyValueStore::Open(dataDir_ / engine::kStoreFileName);
     engine::SavedState::SetStore(store_.get());
+    if (options_.printSaves) PrintSaves();
 
     engine::RuntimeConfig config;
     config.seed = options_.seed;
@@ -65,6 +67,22 @@ Game::~Game() {
     engine::SavedState::SetStore(nullptr);
     store_.reset();
     if (logFile_) engine::Log::RemoveSink(logFile_.get());
+}
+
+// "save: frame F {KEY: VALUE, ...}" before each write and "saved: frame F" once it is
+// on disk, each flushed at once so a process killed right after still told it.
+void Game::PrintSaves() {
+    store_->WatchFlushes([this](const std::vector<std::pair<std::string, engine::StoreValue>>& values, bool committed) {
+        const long frame = runtime_ ? static_cast<long>(runtime_->time().frameCount) : 0;
+        if (committed) {
+            std::printf("saved: frame %ld\n", frame);
+        } else {
+            nlohmann::json batch = nlohmann::json::object();
+            for (const auto& [key, value] : values) std::visit([&](const auto& v) { batch[key] = v; }, value);
+            std::printf("save: frame %ld %s\n", frame, batch.dump().c_str());
+        }
+        std::fflush(stdout);
+    });
 }
 
 bool Game::Boot(bool windowed) {
@@ -92,6 +110,13 @@ int Game::RunHeadless() {
     int code = 0;
     if (!options_.script.empty()) {
         code = RunScript({});
+    } else if (options_.days > 0 && rt.activeScene().name != scenes::kGameplayScene) {
+        std::fprintf(stderr, "supermarket: --days plays the shop (%s), not %s\n", scenes::kGameplayScene,
+                     rt.activeScene().name.c_str());
+        code = 2;
+    } else if (options_.days > 0) {
+        engine::Debug::Log("Soak: the scripted player plays " + std::to_string(options_.days) + " days");
+        code = RunSoak(rt, options_.days, StopRequested);
     } else if (options_.autoplay || (!options_.frames && rt.activeScene().name == scenes::kGameplayScene)) {
         // Nobody is at the controls: a scripted player plays the shop, a working day long.
         engine::Debug::Log("Autoplay: a scripted player runs the shop");

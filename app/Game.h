@@ -34,6 +34,8 @@ public:
 
 private:
     void StartServices();
+    void PrintSaves();
+
     CommandLine options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::KeyValueStore> store_;

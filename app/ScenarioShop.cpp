@@ -129,7 +129,13 @@ bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool un
         for (const auto& p : npc->boughtProducts)
             if (p && p->activeInHierarchy()) product = p.get();
         if (!product) {
-            if (!runner.PlayUntil([&] { return npc->boughtProducts.empty() || HeldPayment(*npc); }, left()))
+            // They are laid on the counter a frame after the customer arrives.
+            const auto laidOut = [&] {
+                return npc->boughtProducts.empty() || HeldPayment(*npc) ||
+                       std::any_of(npc->boughtProducts.begin(), npc->boughtProducts.end(),
+                                   [](const auto& p) { return p && p->activeInHierarchy(); });
+            };
+            if (!runner.PlayUntil(laidOut, left()))
                 return error = "the customer's products never reached the counter", false;
             continue;
         }

@@ -509,6 +509,11 @@ bool KeyValueStore::Flush() {
         return saves;
     }
     if (pending_.empty()) return true;
+    std::vector<std::pair<std::string, StoreValue>> watched;
+    if (flushWatch_) {
+        for (const Map::iterator& it : pending_) watched.emplace_back(it->first, it->second.value);
+        flushWatch_(watched, false);
+    }
     if (!db_->Write(pending_)) {
         Debug::LogError("Store: could not save to " + file_.string() + " (" + db_->error +
                         "); will retry at the next save (" + std::to_string(pending_.size()) + " pending)");
@@ -522,6 +527,7 @@ bool KeyValueStore::Flush() {
     }
     for (const Map::iterator& it : pending_) it->second.pending = false;
     pending_.clear();
+    if (flushWatch_) flushWatch_(watched, true);
     if (status_ != StoreStatus::Saving) {
         Debug::Log("Store: saving to " + file_.string() + " again");
         status_ = StoreStatus::Saving;

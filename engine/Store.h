@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,12 @@ public:
     // (ReadOnly, Unavailable) drops them and returns false; one made InMemory() true.
     bool Flush();
 
+    // Told of every write to the file: with `committed` false just before the
+    // transaction, true once it is on disk. A process killed in between may or may not
+    // have kept that write, never a part of it. Null stops it.
+    using FlushWatch = std::function<void(const std::vector<std::pair<std::string, StoreValue>>& values, bool committed)>;
+    void WatchFlushes(FlushWatch watch) { flushWatch_ = std::move(watch); }
+
     std::size_t PendingCount() const { return pending_.size(); }
     bool IsPersistent() const { return db_ != nullptr; }
     StoreStatus Status() const { return status_; }
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<Database> db_;  // null: in memory only
     Map values_;
     std::vector<Map::iterator> pending_;  // map iterators stay valid; keys are never erased
+    FlushWatch flushWatch_;
 };
 
 // Static access to the current store. Until a store is installed, and after

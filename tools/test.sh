@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, then builds and runs every test twice: a normal
-# build, and one with the address and undefined-behaviour sanitizers; then the services
-# tests under the thread sanitizer and a short run of every fuzz target.
+# Sets up a fresh Debian machine, then builds and runs every test twice: a normal build
+# and one with the address and undefined-behaviour sanitizers; then the test programs
+# that run threads under the thread sanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-for flavour in release sanitize; do
+for flavour in release sanitize tsan; do
   echo "== $flavour build"
   ./tools/build.sh "$flavour"
-  dir=build; [ "$flavour" = sanitize ] && dir=build-sanitize
+  skip=()
+  case "$flavour" in
+    release) dir=build ;;
+    sanitize) dir=build-sanitize ;;
+    # Only the test programs that run threads are built (tools/build.sh).
+    tsan) dir=build-tsan; skip=(-E '_NOT_BUILT$') ;;
+  esac
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "${skip[@]}"
 done
-# The services work on threads: their tests again under the thread sanitizer.
-echo "== thread-sanitizer build of the services tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DSUPERMARKET_TSAN=ON -DSUPERMARKET_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_services
-echo "== services tests under the thread sanitizer"
-TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/test_services
 ./tools/fuzz.sh --ci
 echo "== all tests passed"

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameProcess.h"
 #include "app/CommandLine.h"
 #include "engine/Store.h"
 
@@ -65,6 +66,10 @@ TEST(CommandLineTest, RejectsBadValues) {
         {{"--remote-config", "ftp://host/x"}, "--remote-config needs an http or https address, not ftp://host/x"},
         {{"--probe-url", "http://a b"}, "--probe-url needs an http or https address, not http://a b"},
         {{"--analytics-url", ""}, "--analytics-url needs an http or https address, not "},
+        {{"--days", "0"}, "--days needs a whole number from 1 to 100000, not 0"},
+        {{"--days", "2.5"}, "--days needs a whole number from 1 to 100000, not 2.5"},
+        {{"--days", "3", "--frames", "9"},
+         "--days plays whole days headless: it goes with no --window, --script, --frames, --seconds or --screenshot"},
     };
     for (const Case& c : cases) {
         const CommandLine cl = Parse(c.args);
@@ -72,32 +77,6 @@ TEST(CommandLineTest, RejectsBadValues) {
         EXPECT_EQ(cl.errors[0], c.error);
     }
 }
-
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-    const std::string out = std::filesystem::temp_directory_path() / ("supermarket-run-" + std::to_string(::getpid()));
-    const std::string cmd = std::string(SUPERMARKET_EXE) + " " + args + " > " + out + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(out);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
-
-class ExecutableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("supermarket-data-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
 
 TEST_F(ExecutableTest, HeadlessRunPlaysTheSceneForItsLengthAndKeepsItsDataWhereAsked) {
     const RunResult r = RunGame("--headless --scene Sandbox --seconds 21 --seed 7 --data-dir " + dir.string());
@@ -109,7 +88,7 @@ TEST_F(ExecutableTest, HeadlessRunPlaysTheSceneForItsLengthAndKeepsItsDataWhereA
 }
 
 TEST_F(ExecutableTest, AHeadlessRunOfTheShopIsPlayedByTheScriptedPlayer) {
-    const RunResult r = RunGame("--headless --scene Gameplay --seconds 100 --data-dir " + dir.string());
+    const RunResult r = RunGame("--headless --scene Gameplay --seconds 200 --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("[info] Autoplay: a scripted player runs the shop"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("[info] Total customers served: 1"), std::string::npos) << r.output;
@@ -154,53 +133,6 @@ TEST_F(ExecutableTest, HelpScenarioPrintsTheLanguage) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("    finger down ID X Y "), std::string::npos) << r.output;
 }
-
-// A run started in the background, whose output is read as it comes.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], 1);
-            ::dup2(fds[1], 2);
-            ::close(fds[0]);
-            std::vector<char*> argv{const_cast<char*>(SUPERMARKET_EXE)};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(SUPERMARKET_EXE, argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        out_ = ::fdopen(fds[0], "r");
-    }
-    ~Child() {
-        if (out_) std::fclose(out_);
-    }
-    // Reads until a line holds `text`; false at the end of the output.
-    bool WaitForLine(const std::string& text) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, out_))
-            if (std::string(line).find(text) != std::string::npos) return true;
-        return false;
-    }
-    // Sends the signal and returns the exit code (-1 if it did not exit); `rest` gets
-    // what the run printed after it.
-    int Stop(int sig, std::string* rest = nullptr) {
-        ::kill(pid_, sig);
-        char line[4096];
-        while (std::fgets(line, sizeof line, out_))
-            if (rest) *rest += line;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::FILE* out_ = nullptr;
-};
 
 float SavedMoney(const std::filesystem::path& dir) {
     auto store = engine::KeyValueStore::Open(dir / engine::kStoreFileName);

@@ -183,22 +183,24 @@ TEST_F(ScriptTest, LogChecksAskAboutExactTextsOnly) {
                                         "s:3: unexpected log line \"No active button named 'EndDayButton'\""}));
 }
 
+// Each run is long enough for the morning's deliveries (a box every 12 s) and the first
+// customers after them.
 TEST_F(ScriptTest, TheScriptedPlayerPlaysAFirstDayAndALaterOneAsPlanned) {
-    EXPECT_TRUE(Autoplay(*rt, 90));
+    EXPECT_TRUE(Autoplay(*rt, 200));
     EXPECT_GE(gm().customersServedCount, 1);
     Restart();
-    EXPECT_TRUE(Autoplay(*rt, 90)) << "a save past the first morning is played as it stands";
+    EXPECT_TRUE(Autoplay(*rt, 200)) << "a save past the first morning is played as it stands";
 }
 
 TEST_F(ScriptTest, TheScriptedPlayerFailsWhenACustomerCannotBeServed) {
     // Without the buttons that settle a payment no customer can be served.
     for (const char* name : {"ConfirmChangeButton", "ConfirmCardButton"}) FindScriptObject(*rt, name)->SetActive(false);
-    EXPECT_FALSE(Autoplay(*rt, 90));
+    EXPECT_FALSE(Autoplay(*rt, 200));
 }
 
 TEST_F(ScriptTest, TheScriptedPlayerEndsTheDayAndOpensTheNextMorning) {
     ASSERT_EQ(Run("tap WelcomeStartButton\nclock 20:59\n"), std::vector<std::string>{});
-    EXPECT_TRUE(Autoplay(*rt, 60));
+    EXPECT_TRUE(Autoplay(*rt, 200));
     EXPECT_EQ(State()["daysPlayed"], 2);
     EXPECT_EQ(State()["storeState"], "open");
 }
