@@ -485,7 +485,7 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     // The shadow map follows the camera, snapped to whole texels so edges do not crawl.
     const bool shadows = shadowFbo_ && settings.shadows != engine::ShadowQuality::Disable && !dirs.empty() &&
                          dirs[0].shadows && dirs[0].direction.y < -0.05f;
-    const FramePlan plan = PlanFrame(items_, shadows, kMinShadowCasterRadius);
+    const FramePlan plan = PlanFrame(items_, shadows, kMinShadowCasterRadius, batching_);
     UploadInstances(plan);
     glm::mat4 shadowMatrix(1.f);
     const float texel = 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_);

@@ -47,6 +47,8 @@ public:
     // (the HUD stays sharp). A software rasteriser starts below 1.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Off: every mesh is drawn on its own, for checking that batching changes nothing.
+    void SetBatching(bool on) { batching_ = on; }
     void Shutdown();
 
     // Draws the scene into the current framebuffer of the given size.
@@ -98,6 +100,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
     float renderScale_ = 1.f;
+    bool batching_ = true;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneFboW_ = 0, sceneFboH_ = 0;
     std::vector<DrawItem> items_;
