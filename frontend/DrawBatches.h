@@ -23,7 +23,7 @@ struct Instance {
     glm::mat4 model{1.f};
     glm::vec4 color{1.f};     // linear RGBA
     glm::vec4 emission{0.f};  // rgb, and w = 1 while it glows as highlighted
-    glm::vec4 params{0.f};    // smoothness, two-sided, textured, unused
+    glm::vec4 params{0.f};    // smoothness, two-sided, texture repeats u (0: untextured) and v
 };
 
 struct DrawItem {

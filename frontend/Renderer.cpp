@@ -339,7 +339,7 @@ void Renderer::PurgeTextures() {
 void Renderer::CollectItems(engine::Runtime& rt, const CharacterPoser& poser, const glm::vec3& camPos,
                             const glm::vec3& camFwd) {
     items_.clear();
-    const std::string mainTex = "_MainTex", emissionKeyword = "_EMISSION";
+    const std::string mainTex = engine::kMainTexture, emissionKeyword = "_EMISSION";
     for (engine::MeshRenderer* mr : rt.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->enabled) continue;
         const engine::Material* mat = mr->material ? mr->material.get() : &defaultMaterial_;
@@ -361,7 +361,11 @@ void Renderer::CollectItems(engine::Runtime& rt, const CharacterPoser& poser, co
         item.instance.model = model;
         item.instance.color = {color.r, color.g, color.b, std::clamp(color.a, 0.f, 1.f)};
         item.instance.emission = glow ? glm::vec4(Rgb(mat->emissionColor), 1.f) : glm::vec4(0.f);
-        item.instance.params = {std::clamp(mat->smoothness, 0.f, 1.f), item.twoSided ? 1.f : 0.f, gt ? 1.f : 0.f, 0.f};
+        // A textured mesh carries its texture's repeats (always above 0); 0 means none.
+        auto repeats = [](float r) { return std::isfinite(r) ? std::clamp(r, 0.001f, 1000.f) : 1.f; };
+        const glm::vec2 repeat(repeats(mat->textureScale.x), repeats(mat->textureScale.y));
+        item.instance.params = {std::clamp(mat->smoothness, 0.f, 1.f), item.twoSided ? 1.f : 0.f, gt ? repeat.x : 0.f,
+                                gt ? repeat.y : 1.f};
         items_.push_back(item);
     }
 }

@@ -61,7 +61,7 @@ in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vEmission;  // w: 1 while highlighted
-flat in vec4 vParams;    // smoothness, two-sided, textured
+flat in vec4 vParams;    // smoothness, two-sided, texture repeats (u 0: untextured, v)
 out vec4 fragColor;
 
 uniform sampler2D uTexture;
@@ -98,8 +98,8 @@ float SunShadow(vec3 n, vec3 l) {
 
 void main() {
     vec4 albedo = vColor;
-    if (vParams.z > 0.5) {
-        vec4 tex = texture(uTexture, vUv);
+    if (vParams.z > 0.0) {
+        vec4 tex = texture(uTexture, vUv * vParams.zw);
         albedo *= vec4(FromPicture(tex.rgb), tex.a);
     }
     vec3 n = normalize(vNormal);
