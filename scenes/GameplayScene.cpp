@@ -31,6 +31,7 @@
 #include "progression/UIManager.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
+#include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/HudKeys.h"
@@ -53,26 +54,7 @@ namespace {
 const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPavement{0.66f, 0.65f, 0.63f, 1};
 const Color kWall{0.93f, 0.91f, 0.86f, 1}, kShelfFrame{0.30f, 0.45f, 0.62f, 1}, kShelfBoard{0.85f, 0.86f, 0.88f, 1};
 const Color kFridge{0.88f, 0.93f, 0.98f, 1}, kWood{0.55f, 0.38f, 0.24f, 1}, kDark{0.15f, 0.16f, 0.18f, 1};
-const Color kGlass{0.70f, 0.85f, 0.92f, 1}, kShelfEnd{0.22f, 0.34f, 0.50f, 1};
-
-const Color kRail{0.86f, 0.24f, 0.20f, 1}, kFridgeFrame{0.82f, 0.85f, 0.88f, 1}, kFridgeGlass{0.78f, 0.9f, 1.0f, 0.18f};
-
-// A fridge section's front: a frame around a glass door with a handle, and the light
-// inside. Purely visual: no colliders, so hands and price taps reach through.
-void AddFridgeFront(Transform& sec) {
-    for (float x : {-0.59f, 0.59f}) Shape("FridgePillar", &sec, MeshKind::Box, {x, 0, 0.26f}, {0.03f, 1.8f, 0.03f}, kFridgeFrame);
-    Shape("FridgeSill", &sec, MeshKind::Box, {0, 1.72f, 0.26f}, {1.18f, 0.08f, 0.03f}, kFridgeFrame);
-    auto* glass = Shape("FridgePane", &sec, MeshKind::Box, {0, 0.06f, 0.275f}, {1.14f, 1.64f, 0.008f}, kFridgeGlass)
-                      ->GetComponent<engine::MeshRenderer>();
-    glass->castShadows = false;
-    glass->material->smoothness = 0.95f;
-    Shape("FridgeHandle", &sec, MeshKind::Box, {0.5f, 0.7f, 0.29f}, {0.025f, 0.5f, 0.025f}, {0.55f, 0.58f, 0.62f, 1});
-    auto* lamp = Shape("FridgeGlow", &sec, MeshKind::Box, {0, 1.66f, 0.05f}, {1.1f, 0.02f, 0.04f}, {1, 1, 1, 1})
-                     ->GetComponent<engine::MeshRenderer>();
-    lamp->castShadows = false;
-    lamp->material->EnableKeyword("_EMISSION");
-    lamp->material->emissionColor = {0.8f, 0.9f, 1.0f, 1};
-}
+const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 
 // A section of a shelf unit: frame, two boards, eight product slots, a price tag.
 InteractableObjects* BuildSection(const std::string& name, Transform* unit, float x, bool fridge) {
@@ -84,9 +66,9 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
     for (float y : {0.02f, 0.5f, 1.1f}) {
         Shape("Board", &sec->transform(), MeshKind::Box, {0, y, 0}, {1.18f, 0.03f, 0.48f}, fridge ? kFridge : kShelfBoard);
         // The price rail along the board's front edge.
-        Shape("BoardEdge", &sec->transform(), MeshKind::Box, {0, y - 0.03f, 0.245f}, {1.18f, 0.06f, 0.015f}, kRail);
+        art::AddPriceRail(sec->transform(), y);
     }
-    if (fridge) AddFridgeFront(sec->transform());
+    if (fridge) art::AddFridgeFront(sec->transform());
     auto* io = sec->AddComponent<InteractableObjects>();
     io->type = enums::Type::Shelf;
     io->isFridge = fridge;
@@ -119,10 +101,7 @@ ShelfManager* BuildShelfUnit(const std::string& name, Transform* parent, Vector3
                                                 (static_cast<float>(i) - 1.f) * 1.25f, fridge));
     sm->shelfPositions.emplace_back(&Marker("StandPoint", &unit->transform(), {0, 0, 1.05f})->transform());
     if (fridge) Shape("FridgeTop", &unit->transform(), MeshKind::Box, {0, 1.8f, -0.05f}, {3.8f, 0.25f, 0.6f}, kFridge);
-    // The gondola's end panels, a little taller and deeper than the sections.
-    if (!fridge)
-        for (float x : {-1.89f, 1.89f})
-            Shape("GondolaEnd", &unit->transform(), MeshKind::Box, {x, 0, -0.01f}, {0.05f, 1.95f, 0.54f}, kShelfEnd);
+    if (!fridge) art::AddGondolaEnds(unit->transform(), 1.89f);
     return sm;
 }
 
@@ -228,6 +207,7 @@ void BuildGameplay(engine::Runtime& rt) {
     terminal->SetActive(false);
     deskIo->CanvasEmptyCalculator = terminal;
     gm->cashierInteractableScript = deskIo;
+    art::DressCashDesk(desk->transform());
     Marker("PlayerPositionCashCounter", root, {5.9f, 0, 2.6f});
 
     // Store board, just inside the entrance.
