@@ -5,11 +5,15 @@
 //
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./build/bench/bench_RenderBench
 //
-// Reports the median and 95th percentile frame, in milliseconds, as counters.
+// Reports the median and 95th percentile frame, in milliseconds, the draw calls (and
+// those of the shadow pass) and the triangles, as counters. The shop runs at the
+// default 70 % render scale with shadows on and off, and at 100 % with shadows on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -59,6 +63,8 @@ void ReportFrames(benchmark::State& state, frontend::FrontEnd& fe, std::vector<d
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["draw_calls"] = fe.renderStats().drawCalls;
+    state.counters["shadow_draws"] = fe.renderStats().shadowDrawCalls;
+    state.counters["triangles"] = fe.renderStats().triangles;
 }
 
 void BM_RenderSandbox(benchmark::State& state) {
@@ -98,8 +104,9 @@ void BM_RenderSandbox(benchmark::State& state) {
 BENCHMARK(BM_RenderSandbox)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The shop itself, open, with its shelves stocked and the whole customer pool inside,
-// seen from above the entrance.
+// seen from above the entrance. Arguments: render scale in percent, shadows on (1) or off.
 void BM_RenderShop(benchmark::State& state) {
+    setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
     engine::Log::SetConsoleEnabled(false);
     std::string why;
     if (!frontend::CanOpenWindow(false, &why)) {
@@ -132,6 +139,8 @@ void BM_RenderShop(benchmark::State& state) {
     }
     frontend::FrontEnd fe(rt);
     if (!OpenForMeasuring(state, rt, fe)) return;
+    unsetenv("SUPERMARKET_RENDER_SCALE");
+    rt.renderSettings().shadows = state.range(1) ? engine::ShadowQuality::All : engine::ShadowQuality::Disable;
     std::vector<double> ms;
     for (auto _ : state) TimedFrame(state, fe, ms);
     ReportFrames(state, fe, ms);
@@ -139,6 +148,13 @@ void BM_RenderShop(benchmark::State& state) {
     fe.Close();
     engine::SavedState::SetStore(nullptr);
 }
-BENCHMARK(BM_RenderShop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShop)
+    ->ArgNames({"scale", "shadows"})
+    ->Args({70, 1})
+    ->Args({70, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

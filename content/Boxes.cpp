@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "player/InteractableObjects.h"
 #include "scenes/AimHighlight.h"
+#include "scenes/ShopArt.h"
 
 namespace content {
 namespace {
@@ -62,6 +63,9 @@ void BuildProductBox(engine::GameObject& root) {
     engine::GameObject* hingeR = engine::GameObject::Create("LidHingeRight", &root.transform());
     hingeR->transform().SetLocalPosition({kSize.x * 0.5f, kSize.y, 0});
     Part(*hingeR, "FlapRight", {-kSize.x * 0.25f, 0, 0}, {kSize.x * 0.5f, 0.01f, kSize.z}, card);
+
+    // Taped cardboard with its shipping label on every face.
+    scenes::art::Dress(root, scenes::art::Cardboard(), {1, 1}, 0.1f);
 
     auto* col = root.AddComponent<engine::BoxCollider>();
     col->size = kSize;

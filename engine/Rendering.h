@@ -26,6 +26,9 @@ struct Texture {
 };
 using TextureRef = std::shared_ptr<const Texture>;
 
+// The texture property the lit shader draws a material's picture from.
+inline constexpr const char* kMainTexture = "_MainTex";
+
 // A material: colour, named textures and keywords such as "_EMISSION".
 class Material {
 public:
@@ -33,6 +36,8 @@ public:
     Color color{1, 1, 1, 1};
     Color emissionColor{0, 0, 0, 1};
     float smoothness = 0.2f;
+    // How many times "_MainTex" repeats across each face of the mesh (u, v).
+    glm::vec2 textureScale{1, 1};
 
     void SetTexture(const std::string& property, TextureRef texture) { textures_[property] = std::move(texture); }
     TextureRef GetTexture(const std::string& property) const {

@@ -55,6 +55,7 @@ public:
     int drawableWidth() const { return input_.drawableWidth(); }
     int drawableHeight() const { return input_.drawableHeight(); }
     const RenderStats& renderStats() const { return renderer_.stats(); }
+    Renderer& renderer() { return renderer_; }
     bool screenshotFailed() const { return screenshotFailed_; }
 
 private:

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdlib>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,6 +18,8 @@ namespace frontend {
 namespace {
 
 constexpr GLuint kShadowUnit = 1;
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = sizeof(Instance) / sizeof(glm::vec4);
 constexpr float kShadowHalfExtent = 12.f;  // metres covered either side of the focus
 constexpr float kShadowDepth = 60.f;       // metres towards and away from the light
 constexpr float kFogDensity = 0.006f;
@@ -126,6 +127,7 @@ bool Renderer::Init(bool gles, int shadowMapSize) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -239,9 +241,11 @@ void Renderer::Shutdown() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    instanceCapacity_ = 0;
 }
 
-const Renderer::GpuMesh& Renderer::MeshFor(engine::MeshKind kind, const glm::vec3& size) {
+const GpuMesh& Renderer::MeshFor(engine::MeshKind kind, const glm::vec3& size) {
     const float aspect = kind == engine::MeshKind::Capsule ? CapsuleAspect(size) : 0.f;
     const std::uint64_t key = (std::uint64_t(kind) << 32) | static_cast<std::uint32_t>(std::lround(aspect * 20.f));
     auto it = meshes_.find(key);
@@ -264,6 +268,11 @@ const Renderer::GpuMesh& Renderer::MeshFor(engine::MeshKind kind, const glm::vec
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    // Per instance: the model matrix's four columns, colour, emission, parameters.
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     return meshes_.emplace(key, m).first->second;
@@ -330,22 +339,60 @@ void Renderer::PurgeTextures() {
 void Renderer::CollectItems(engine::Runtime& rt, const CharacterPoser& poser, const glm::vec3& camPos,
                             const glm::vec3& camFwd) {
     items_.clear();
+    const std::string mainTex = engine::kMainTexture, emissionKeyword = "_EMISSION";
     for (engine::MeshRenderer* mr : rt.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->enabled) continue;
         const engine::Material* mat = mr->material ? mr->material.get() : &defaultMaterial_;
         const glm::mat4 model = poser.WorldMatrix(mr->gameObject()) * glm::translate(glm::mat4(1.f), mr->center) *
                                 glm::scale(glm::mat4(1.f), MeshScale(mr->mesh, mr->size));
         if (!std::isfinite(model[3][0]) || !std::isfinite(model[3][1]) || !std::isfinite(model[3][2])) continue;
-        const engine::TextureRef tex = mat->GetTexture("_MainTex");
+        const engine::TextureRef tex = mat->GetTexture(mainTex);
         const GpuTexture* gt = TextureEntry(tex);
-        const float alpha = mat->color.a * (tex && !gt ? tex->tint.a : 1.f);
-        const glm::vec3 pos(model[3]);
-        items_.push_back(DrawItem{&MeshFor(mr->mesh, mr->size), model, mat, IsTwoSided(mr->mesh), mr->castShadows,
-                                  alpha < 0.999f || (gt && gt->translucent), glm::dot(pos - camPos, camFwd), true, 0.f});
+        engine::Color color = mat->color;
+        if (tex && !gt) color *= tex->tint;
+        const bool glow = mat->IsKeywordEnabled(emissionKeyword);
+        DrawItem item;
+        item.mesh = &MeshFor(mr->mesh, mr->size);
+        item.texture = gt ? gt->id : 0;
+        item.twoSided = IsTwoSided(mr->mesh);
+        item.castShadows = mr->castShadows;
+        item.transparent = color.a < 0.999f || (gt && gt->translucent);
+        item.depth = glm::dot(glm::vec3(model[3]) - camPos, camFwd);
+        item.instance.model = model;
+        item.instance.color = {color.r, color.g, color.b, std::clamp(color.a, 0.f, 1.f)};
+        item.instance.emission = glow ? glm::vec4(Rgb(mat->emissionColor), 1.f) : glm::vec4(0.f);
+        // A textured mesh carries its texture's repeats (always above 0); 0 means none.
+        auto repeats = [](float r) { return std::isfinite(r) ? std::clamp(r, 0.001f, 1000.f) : 1.f; };
+        const glm::vec2 repeat(repeats(mat->textureScale.x), repeats(mat->textureScale.y));
+        item.instance.params = {std::clamp(mat->smoothness, 0.f, 1.f), item.twoSided ? 1.f : 0.f, gt ? repeat.x : 0.f,
+                                gt ? repeat.y : 1.f};
+        items_.push_back(item);
     }
 }
 
-void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
+void Renderer::UploadInstances(const FramePlan& plan) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t n = std::max<std::size_t>(plan.instances.size(), 1);
+    // Grown in steps and refilled whole each frame: one upload, no reallocation per frame.
+    if (n > instanceCapacity_) {
+        instanceCapacity_ = std::max(n, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    if (!plan.instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(Instance)),
+                        plan.instances.data());
+}
+
+void Renderer::BindBatch(const Batch& batch) {
+    glBindVertexArray(batch.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+}
+
+void Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -356,61 +403,36 @@ void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
     glDisable(GL_CULL_FACE);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const GLint modelLoc = depth_.Uniform("uModel");
-    for (const DrawItem& it : items_) {
-        if (!it.castShadows || it.transparent || it.radius < kMinShadowCasterRadius) continue;
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Batch& b : plan.shadow) {
+        BindBatch(b);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawItems(bool transparent) {
-    const GLint modelLoc = lit_.Uniform("uModel"), normalLoc = lit_.Uniform("uNormalMatrix"),
-                colorLoc = lit_.Uniform("uColor"), emissionLoc = lit_.Uniform("uEmission"),
-                glowLoc = lit_.Uniform("uGlow"), smoothLoc = lit_.Uniform("uSmoothness"),
-                hasTexLoc = lit_.Uniform("uHasTexture"),
-                twoSidedLoc = lit_.Uniform("uTwoSided");
-    const float pulse = 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::realtimeSinceStartup()) * 4.f);
-    GLuint boundTex = 0;
+void Renderer::DrawBatches(const std::vector<Batch>& batches) {
+    GLuint boundTex = ~0u;
     int cull = -1;
-    for (const DrawItem& it : items_) {
-        if (it.transparent != transparent || !it.visible) continue;
-        const engine::Material& mat = *it.material;
-        const engine::TextureRef tex = mat.GetTexture("_MainTex");
-        const GpuTexture* gt = TextureEntry(tex);
-        engine::Color color = mat.color;
-        if (tex && !gt) color *= tex->tint;
-        const GLuint texId = gt ? gt->id : white_;
+    for (const Batch& b : batches) {
+        const GLuint texId = b.texture ? b.texture : white_;
         if (texId != boundTex) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texId);
             boundTex = texId;
         }
-        const int wantCull = it.twoSided ? 0 : 1;
+        const int wantCull = b.twoSided ? 0 : 1;
         if (wantCull != cull) {
             if (wantCull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             cull = wantCull;
         }
-        const bool glow = mat.IsKeywordEnabled("_EMISSION");
-        const glm::vec3 emission = glow ? Rgb(mat.emissionColor) : glm::vec3(0.f);
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(colorLoc, color.r, color.g, color.b, std::clamp(color.a, 0.f, 1.f));
-        glUniform3f(emissionLoc, emission.r, emission.g, emission.b);
-        glUniform1f(glowLoc, glow ? pulse : 0.f);
-        glUniform1f(smoothLoc, std::clamp(mat.smoothness, 0.f, 1.f));
-        glUniform1f(twoSidedLoc, it.twoSided ? 1.f : 0.f);
-        glUniform1f(hasTexLoc, gt ? 1.f : 0.f);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        BindBatch(b);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.drawCalls;
-        ++stats_.meshes;
-        stats_.triangles += it.mesh->indexCount / 3;
+        stats_.meshes += b.count;
+        stats_.triangles += b.mesh->indexCount / 3 * b.count;
     }
 }
 
@@ -458,14 +480,17 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     // Off-screen meshes still cast shadows; only the main pass skips them.
     const auto planes = FrustumPlanes(viewProj_);
     for (DrawItem& it : items_) {
-        it.radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
-                                                 glm::length(glm::vec3(it.model[2]))));
-        it.visible = SphereVisible(planes, glm::vec3(it.model[3]), it.radius);
+        const glm::mat4& m = it.instance.model;
+        it.radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                                 glm::length(glm::vec3(m[2]))));
+        it.visible = SphereVisible(planes, glm::vec3(m[3]), it.radius);
     }
 
     // The shadow map follows the camera, snapped to whole texels so edges do not crawl.
     const bool shadows = shadowFbo_ && settings.shadows != engine::ShadowQuality::Disable && !dirs.empty() &&
                          dirs[0].shadows && dirs[0].direction.y < -0.05f;
+    const FramePlan plan = PlanFrame(items_, shadows, kMinShadowCasterRadius, batching_);
+    UploadInstances(plan);
     glm::mat4 shadowMatrix(1.f);
     const float texel = 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_);
     if (shadows) {
@@ -479,7 +504,7 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
         const glm::mat4 lightProj = glm::ortho(c.x - kShadowHalfExtent, c.x + kShadowHalfExtent, c.y - kShadowHalfExtent,
                                                c.y + kShadowHalfExtent, -c.z - kShadowDepth, -c.z + kShadowDepth);
         const glm::mat4 lightViewProj = lightProj * lightRot;
-        ShadowPass(lightViewProj);
+        ShadowPass(lightViewProj, plan);
         const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
         shadowMatrix = bias * lightViewProj;
         stats_.shadows = true;
@@ -514,7 +539,11 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniform3f(lit_.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(lit_.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+    // The ambient light from above, and a warmer, dimmer bounce from the floor below.
+    const glm::vec3 ambient = Rgb(settings.ambientLight);
+    const glm::vec3 skyAmbient = ambient * 1.1f, groundAmbient = ambient * glm::vec3(0.52f, 0.48f, 0.42f);
+    glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
     glUniform1i(lit_.Uniform("uTexture"), 0);
     glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
     glUniform1i(lit_.Uniform("uDirCount"), static_cast<GLint>(dirs.size()));
@@ -538,9 +567,8 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
 
-    // Near to far, so hidden pixels fail the depth test before they are shaded.
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    DrawItems(false);
+    glUniform1f(lit_.Uniform("uGlowPulse"), 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::realtimeSinceStartup()) * 4.f));
+    DrawBatches(plan.opaque);
 
     glUseProgram(sky_.id);
     const engine::TextureRef skyTex = settings.skybox ? settings.skybox->GetTexture("_MainTex") : nullptr;
@@ -569,8 +597,7 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);
-    std::reverse(items_.begin(), items_.end());
-    DrawItems(true);
+    DrawBatches(plan.transparent);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

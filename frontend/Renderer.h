@@ -15,6 +15,7 @@
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
 #include "frontend/CharacterPose.h"
+#include "frontend/DrawBatches.h"
 #include "frontend/Gl.h"
 
 namespace frontend {
@@ -25,10 +26,11 @@ struct DebugLine {
 };
 
 struct RenderStats {
-    int drawCalls = 0;
-    int meshes = 0;
+    int drawCalls = 0;        // every draw of the frame's 3D passes
+    int shadowDrawCalls = 0;  // of them, in the sun's shadow pass
+    int meshes = 0;           // drawn in the main pass
     int triangles = 0;
-    bool shadows = false;
+    bool shadows = false;     // the shadow pass ran
 };
 
 class Renderer {
@@ -45,6 +47,8 @@ public:
     // (the HUD stays sharp). A software rasteriser starts below 1.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Off: every mesh is drawn on its own, for checking that batching changes nothing.
+    void SetBatching(bool on) { batching_ = on; }
     void Shutdown();
 
     // Draws the scene into the current framebuffer of the given size.
@@ -58,25 +62,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
-    struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei indexCount = 0;
-    };
     struct GpuTexture {
         std::weak_ptr<const engine::Texture> source;
         GLuint id = 0;
         bool translucent = false;
-    };
-    struct DrawItem {
-        const GpuMesh* mesh;
-        glm::mat4 model;
-        const engine::Material* material;
-        bool twoSided;
-        bool castShadows;
-        bool transparent;
-        float depth;   // distance along the camera's view, for sorting
-        bool visible;  // inside the view; off-screen meshes still cast shadows
-        float radius;  // of the bounding sphere, metres
     };
     struct Program {
         GLuint id = 0;
@@ -88,8 +77,11 @@ private:
     const GpuTexture* TextureEntry(const engine::TextureRef& texture);
     bool Compile(Program& p, const char* vs, const char* fs, const char* what);
     void CollectItems(engine::Runtime& rt, const CharacterPoser& poser, const glm::vec3& camPos, const glm::vec3& camFwd);
-    void ShadowPass(const glm::mat4& lightViewProj);
-    void DrawItems(bool transparent);
+    void UploadInstances(const FramePlan& plan);
+    // Points the mesh's per-instance attributes at the batch's range of the buffer.
+    void BindBatch(const Batch& batch);
+    void ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
+    void DrawBatches(const std::vector<Batch>& batches);
     void PurgeTextures();
     // The framebuffer the scene is drawn into: the window's, or the scaled one.
     GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
@@ -103,9 +95,12 @@ private:
     GLuint white_ = 0;
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;  // instances the buffer has room for
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
     float renderScale_ = 1.f;
+    bool batching_ = true;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneFboW_ = 0, sceneFboH_ = 0;
     std::vector<DrawItem> items_;

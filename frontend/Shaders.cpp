@@ -6,13 +6,16 @@ std::string ShaderSource(const char* body, bool gles) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     // Desktop GLSL accepts and ignores precision qualifiers, so both get them.
     s += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
-    // Linear light to the screen: a soft shoulder keeps sunlit colours from burning
-    // out, and gamma 2 (a square root) stands in for sRGB, cheaply on a software GPU.
+    // Light is summed in linear units. To the screen: a filmic curve (a toe that
+    // deepens shadows, a shoulder that keeps sunlit colours from burning out), then the
+    // sRGB encoding. Pictures are stored as they display and decoded with a close
+    // polynomial fit of the sRGB curve, cheap on a software GPU.
     s += "vec3 ToScreen(vec3 c) {\n"
-         "    c = max(c, vec3(0.0));\n"
-         "    c = c * (1.0 + c * 0.12) / (1.0 + c * 0.55);\n"
-         "    return sqrt(min(c, vec3(1.0)));\n"
-         "}\n";
+         "    c = max(c, vec3(0.0)) * 1.1;\n"
+         "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"
+         "    return max(1.055 * pow(c, vec3(0.41666)) - 0.055, vec3(0.0));\n"
+         "}\n"
+         "vec3 FromPicture(vec3 c) { return c * (c * (c * 0.305306 + 0.682171) + 0.012523); }\n";
     s += body;
     return s;
 }
@@ -21,17 +24,33 @@ const char* const kLitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 iModel0;  // per instance, from here on
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vParams;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // The cofactor matrix turns normals as the inverse transpose does, up to a scale
+    // the fragment shader normalises away; the determinant's sign keeps them outward.
+    vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+    vec3 n = cross(b, c) * aNormal.x + cross(c, a) * aNormal.y + cross(a, b) * aNormal.z;
+    vNormal = dot(a, cross(b, c)) < 0.0 ? -n : n;
     vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission;
+    vParams = iParams;
     gl_Position = uViewProj * world;
 }
 )";
@@ -40,17 +59,16 @@ const char* const kLitFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vEmission;  // w: 1 while highlighted
+flat in vec4 vParams;    // smoothness, two-sided, texture repeats (u 0: untextured, v)
 out vec4 fragColor;
 
-uniform vec4 uColor;
-uniform float uHasTexture;
 uniform sampler2D uTexture;
-uniform vec3 uEmission;
-uniform float uGlow;          // pulse of the highlight glow, 0 when there is none
-uniform float uSmoothness;
-uniform float uTwoSided;
+uniform float uGlowPulse;     // pulse of the highlight glow
 
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;     // ambient from above
+uniform vec3 uGroundAmbient;  // bounced up from the floor
 uniform vec3 uCameraPos;
 uniform int uDirCount;
 uniform vec3 uDirDirection[2];  // the way the light travels
@@ -79,20 +97,22 @@ float SunShadow(vec3 n, vec3 l) {
 }
 
 void main() {
-    vec4 albedo = uColor;
-    if (uHasTexture > 0.5) {
-        vec4 tex = texture(uTexture, vUv);
-        albedo *= vec4(tex.rgb * tex.rgb, tex.a);  // pictures are stored as they display
+    vec4 albedo = vColor;
+    if (vParams.z > 0.0) {
+        vec4 tex = texture(uTexture, vUv * vParams.zw);
+        albedo *= vec4(FromPicture(tex.rgb), tex.a);
     }
     vec3 n = normalize(vNormal);
-    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
+    if (vParams.y > 0.5 && !gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
 
-    // Sky above, floor bounce below.
-    vec3 diffuse = uAmbient * (0.8 + 0.3 * n.y);
+    // Hemisphere ambient: the sky's colour on faces turned up, the floor's bounce on
+    // faces turned down.
+    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
-    float shininess = mix(8.0, 96.0, uSmoothness);
-    float specStrength = 0.04 + 0.4 * uSmoothness * uSmoothness;
+    float smoothness = vParams.x;
+    float shininess = mix(8.0, 96.0, smoothness);
+    float specStrength = 0.04 + 0.4 * smoothness * smoothness;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDirection[i];
         float ndl = max(dot(n, l), 0.0);
@@ -115,7 +135,7 @@ void main() {
     // Emission glows, and brighter at the rim so a highlighted thing stands out.
     float rim = 1.0 - max(dot(n, v), 0.0);
     rim *= rim;
-    color += uEmission * (1.0 + uGlow * (0.6 * rim + 0.25));
+    color += vEmission.rgb * (1.0 + vEmission.w * uGlowPulse * (0.6 * rim + 0.25));
 
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPos - vWorld));
     color = mix(color, uFogColor, fog);
@@ -125,9 +145,12 @@ void main() {
 
 const char* const kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
 )";
 
 const char* const kDepthFragmentShader = R"(
@@ -165,8 +188,7 @@ void main() {
         // A panorama: longitude across, latitude up.
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        color = texture(uSky, vec2(u, v)).rgb;
-        color *= color;
+        color = FromPicture(texture(uSky, vec2(u, v)).rgb);
     } else {
         float up = dir.y;
         color = up > 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, sqrt(min(-up * 4.0, 1.0)));

@@ -35,6 +35,7 @@
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
 #include "scenes/CashierHire.h"
+#include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/HudKeys.h"
@@ -44,6 +45,7 @@
 #include "scenes/QueuePlaces.h"
 #include "scenes/ShopExpansions.h"
 #include "scenes/ShelfUnitTemplates.h"
+#include "scenes/ShopArt.h"
 #include "scenes/ShopProps.h"
 
 namespace scenes {
@@ -65,12 +67,16 @@ const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 void BuildShell(Transform* root) {
     SolidBox("Street", root, {0, -0.2f, -7}, {44, 0.2f, 14}, kStreet);
     Shape("Pavement", root, MeshKind::Box, {0, -0.01f, -2.5f}, {44, 0.01f, 5}, kPavement);
-    SolidBox("ShopFloor", root, {0, -0.2f, 5}, {14, 0.2f, 10}, kFloor, "ShopArea");
-    SolidBox("WallWest", root, {-7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall");
-    SolidBox("WallEast", root, {7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall");
-    SolidBox("WallNorth", root, {0, 0, 10.1f}, {14.4f, 3, 0.2f}, kWall, "Wall");
-    SolidBox("WallSouthWest", root, {-4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall");
-    SolidBox("WallSouthEast", root, {4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall");
+    // Half-metre tiles: a repeat holds four by four, along z (u) and x (v) on the top face.
+    art::Dress(*SolidBox("ShopFloor", root, {0, -0.2f, 5}, {14, 0.2f, 10}, kFloor, "ShopArea"), art::FloorTiles(),
+               {10.f / 2.f, 14.f / 2.f}, 0.45f);
+    for (GameObject* wall : {SolidBox("WallWest", root, {-7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall"),
+                             SolidBox("WallEast", root, {7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall")})
+        art::Dress(*wall, art::WallPaint(true));
+    for (GameObject* wall : {SolidBox("WallNorth", root, {0, 0, 10.1f}, {14.4f, 3, 0.2f}, kWall, "Wall"),
+                             SolidBox("WallSouthWest", root, {-4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall"),
+                             SolidBox("WallSouthEast", root, {4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall")})
+        art::Dress(*wall, art::WallPaint(false));
     Shape("Lintel", root, MeshKind::Box, {0, 2.4f, -0.1f}, {2, 0.6f, 0.2f}, kWall);
     Shape("ShopSign", root, MeshKind::Box, {0, 3.05f, -0.25f}, {5, 0.6f, 0.1f}, {0.85f, 0.2f, 0.2f, 1});
     // The ceiling casts no shadow: the sun stands in for the shop's lighting.
@@ -162,6 +168,7 @@ void BuildGameplay(engine::Runtime& rt) {
     terminal->SetActive(false);
     deskIo->CanvasEmptyCalculator = terminal;
     gm->cashierInteractableScript = deskIo;
+    art::DressCashDesk(desk->transform());
     Marker("PlayerPositionCashCounter", root, {5.9f, 0, 2.6f});
 
     // Store board, just inside the entrance.

@@ -16,6 +16,7 @@
 #include "player/ShelfSpawner.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
+#include "scenes/FixtureArt.h"
 #include "scenes/HudBuild.h"
 
 namespace scenes {
@@ -51,8 +52,11 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
     sec->layer = content::InteractableLayer();
     AddBoxCollider(*sec, {kSectionWidth, kUnitHeight, kUnitDepth});
     Shape("Back", &sec->transform(), MeshKind::Box, {0, 0, -0.23f}, {1.2f, 1.8f, 0.04f}, look.frame);
-    for (float y : {0.02f, 0.5f, 1.1f})
+    for (float y : {0.02f, 0.5f, 1.1f}) {
         Shape("Board", &sec->transform(), MeshKind::Box, {0, y, 0}, {1.18f, 0.03f, 0.48f}, look.board);
+        art::AddPriceRail(sec->transform(), y);  // along the board's front edge
+    }
+    if (fridge) art::AddFridgeFront(sec->transform());
     auto* io = sec->AddComponent<InteractableObjects>();
     io->type = enums::Type::Shelf;
     io->isFridge = fridge;
@@ -89,6 +93,7 @@ ShelfManager* FillUnit(GameObject& unit, int sections, bool fridge, const UnitLo
     sm->shelfPositions.emplace_back(&Marker("StandPoint", &unit.transform(), {0, 0, 1.05f})->transform());
     const float width = static_cast<float>(sections) * kSectionPitch + 0.05f;
     if (fridge) Shape("FridgeTop", &unit.transform(), MeshKind::Box, {0, 1.8f, -0.05f}, {width, 0.25f, 0.6f}, look.frame);
+    else art::AddGondolaEnds(unit.transform(), width * 0.5f - 0.01f);
     return sm;
 }
 

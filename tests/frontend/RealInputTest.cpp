@@ -244,6 +244,63 @@ TEST_F(RealInputTest, ACapturedPointerLooksAroundWithoutAButtonUntilEscape) {
     EXPECT_LT(glm::dot(now, ahead), 0.98f);
 }
 
+// The settings' shadows toggle, pressed in the shop's own panel, takes the sun's shadow
+// pass out of the frame and puts it back.
+TEST_F(RealInputTest, TheShadowsToggleTakesTheShadowPassOutOfTheFrame) {
+    Frames(1);
+    EXPECT_TRUE(fe->renderStats().shadows);
+    EXPECT_GT(fe->renderStats().shadowDrawCalls, 0);
+    ASSERT_TRUE(engine::UI::ClickButton("SettingsButton"));
+    Frames(1);
+    engine::GameObject* toggleObj = rt->Find("ShadowsToggle");
+    ASSERT_NE(toggleObj, nullptr);
+    auto* toggle = toggleObj->GetComponent<engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isOn());
+    const int withShadows = fe->renderStats().drawCalls;
+    toggle->SetIsOn(false);
+    Frames(1);
+    EXPECT_FALSE(fe->renderStats().shadows);
+    EXPECT_EQ(fe->renderStats().shadowDrawCalls, 0);
+    EXPECT_LT(fe->renderStats().drawCalls, withShadows);
+    toggle->SetIsOn(true);
+    Frames(1);
+    EXPECT_TRUE(fe->renderStats().shadows);
+    EXPECT_GT(fe->renderStats().shadowDrawCalls, 0);
+}
+
+// Meshes that share a shape and a texture go to the screen as one instanced draw: the
+// picture is the one drawing each mesh on its own gives, from far fewer draw calls.
+TEST_F(RealInputTest, BatchedDrawsGiveThePictureOfOneDrawPerMesh) {
+    body().SetPosition({3.0f, 0, 1.2f});
+    PlayerInteract::instance->AimAt({-3.9f, 1.0f, 5.2f});  // across the shelves to the back
+    Frames(2);
+    auto picture = [&] {
+        EXPECT_TRUE(fe->Frame(kFrame, &shot));
+        int w = 0, h = 0, channels = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+        std::vector<unsigned char> out;
+        if (px) out.assign(px, px + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(px);
+        return out;
+    };
+    const std::vector<unsigned char> batched = picture();
+    const int batchedDraws = fe->renderStats().drawCalls, meshes = fe->renderStats().meshes;
+    fe->renderer().SetBatching(false);
+    const std::vector<unsigned char> single = picture();
+    const int singleDraws = fe->renderStats().drawCalls;
+    fe->renderer().SetBatching(true);
+    ASSERT_EQ(batched.size(), single.size());
+    ASSERT_FALSE(batched.empty());
+    EXPECT_EQ(fe->renderStats().meshes, meshes);
+    EXPECT_GT(meshes, 50);
+    EXPECT_LT(batchedDraws * 5, singleDraws) << "batched " << batchedDraws << ", one per mesh " << singleDraws;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < batched.size(); ++i)
+        if (std::abs(int(batched[i]) - int(single[i])) > 6) ++differ;
+    EXPECT_LT(differ, batched.size() / 500) << differ << " of " << batched.size() << " channels differ";
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
@@ -267,7 +324,7 @@ TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
     if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
         GTEST_SKIP() << "no X server could start:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 3 tests."), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 5 tests."), std::string::npos) << output;
 }
 
 }  // namespace
