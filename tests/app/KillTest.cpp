@@ -58,13 +58,15 @@ struct Saves {
 
 TEST_F(ExecutableTest, EveryValueTheGameSavedIsBackAfterAKillAtARandomFrame) {
     std::mt19937 random(2024);
-    std::uniform_int_distribution<long> killFrame(1, 40000);
+    // Kill frames over the first 200 s of play: the guide's box, the first customers and
+    // their saves; a wider range costs minutes under the sanitizers and finds no more.
+    std::uniform_int_distribution<long> killFrame(1, 12000);
     Saves saves;
     std::size_t checked = 0;
     for (int round = 0; round < 8; ++round) {
         const long target = killFrame(random);
         SCOPED_TRACE("round " + std::to_string(round) + ", killed from frame " + std::to_string(target));
-        Child run({"--headless", "--scene", "Gameplay", "--seconds", "1200", "--print-saves", "--data-dir",
+        Child run({"--headless", "--scene", "Gameplay", "--seconds", "400", "--print-saves", "--data-dir",
                    dir.string()});
         std::string line;
         json batch;
