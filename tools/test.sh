@@ -10,8 +10,11 @@ for flavour in release sanitize tsan; do
   echo "== $flavour build"
   ./tools/build.sh "$flavour"
   skip=()
+  # The sanitizers slow the whole-day runs (the soak, the kill test) several times over;
+  # a slower machine must not turn that into a time-out.
+  timeout=600
   case "$flavour" in
-    release) dir=build ;;
+    release) dir=build; timeout=300 ;;
     sanitize) dir=build-sanitize ;;
     # Only the test programs that run threads are built (tools/build.sh).
     tsan) dir=build-tsan; skip=(-E '_NOT_BUILT$') ;;
@@ -19,7 +22,7 @@ for flavour in release sanitize tsan; do
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "${skip[@]}"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout "$timeout" "${skip[@]}"
 done
 ./tools/fuzz.sh --ci
 echo "== all tests passed"
