@@ -78,7 +78,10 @@ void Game::PrintSaves() {
             std::printf("saved: frame %ld\n", frame);
         } else {
             nlohmann::json batch = nlohmann::json::object();
-            for (const auto& [key, value] : values) std::visit([&](const auto& v) { batch[key] = v; }, value);
+            for (const auto& entry : values) {
+                nlohmann::json& slot = batch[entry.first];  // a named binding cannot be captured in C++20 by every compiler
+                std::visit([&slot](const auto& v) { slot = v; }, entry.second);
+            }
             std::printf("save: frame %ld %s\n", frame, batch.dump().c_str());
         }
         std::fflush(stdout);

@@ -66,7 +66,7 @@ public:
     void FetchComplete();
     void FetchKeysFromFirebase();
     void InitializeAdmob();
-    void OnLowMemory();
+    void OnLowMemory() override;
     const std::string& getJsonRemoteConfigValue() const { return jsonDefaultValue; }
     void LimitDevice();
     void unLimitDevice();
