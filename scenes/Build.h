@@ -9,6 +9,13 @@
 
 namespace scenes {
 
+// The shop building's colours, shared by the shop and the areas it grows into.
+namespace palette {
+inline const engine::Color kWall{0.93f, 0.91f, 0.86f, 1};
+inline const engine::Color kWood{0.55f, 0.38f, 0.24f, 1};
+inline const engine::Color kDark{0.15f, 0.16f, 0.18f, 1};
+}  // namespace palette
+
 engine::MaterialRef Paint(const engine::Color& color);
 
 // An empty object at a local position (and yaw in degrees).

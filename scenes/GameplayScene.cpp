@@ -60,8 +60,7 @@ using engine::Vector3;
 namespace {
 
 const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPavement{0.66f, 0.65f, 0.63f, 1};
-const Color kWall{0.93f, 0.91f, 0.86f, 1};
-const Color kWood{0.55f, 0.38f, 0.24f, 1}, kDark{0.15f, 0.16f, 0.18f, 1};
+using namespace palette;
 const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 
 void BuildShell(Transform* root) {

@@ -24,8 +24,8 @@ using engine::Vector3;
 
 namespace {
 
-const Color kWall{0.93f, 0.91f, 0.86f, 1}, kNewFloor{0.80f, 0.83f, 0.86f, 1}, kWood{0.55f, 0.38f, 0.24f, 1};
-const Color kDark{0.15f, 0.16f, 0.18f, 1};
+using namespace palette;
+const Color kNewFloor{0.80f, 0.83f, 0.86f, 1};
 constexpr float kWallHeight = 3.f;
 
 void Roof(const std::string& name, Transform* root, Vector3 centre, Vector3 size) {
