@@ -82,7 +82,7 @@ void DumpGuideState(engine::Runtime& rt, json& s) {
     if (ObjectivesRest* o = ObjectivesRest::instance) s["objectives"] = Objectives(*o);
     if (TutorialManager* t = TutorialManager::instance)
         s["tutorial"] = {{"rotated", t->hasRotatedScreen}, {"moved", t->hasMovedJoystick},
-                         {"orientation", t->initialOrientation}};
+                         {"orientation", t->initialOrientation}, {"prompt", t->PromptShown()}};
     if (auto* hint = rt.FindObjectOfType<FirstMoveHint>(true))
         s["firstMoveHint"] = {{"armed", hint->hintArmed()}, {"pending", hint->hintPending()}};
     if (MenuManager* m = MenuManager::instance)

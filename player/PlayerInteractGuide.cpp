@@ -4,6 +4,7 @@
 // off, an arrow on, the prompt, a voice-over clip). A step acts only during the first play
 // (the run that started with "First_Elements" at 0).
 #include "content/Boxes.h"
+#include "content/Guide.h"
 #include "core/GameManager.h"
 #include "core/Product.h"
 #include "core/SavedKeys.h"
@@ -31,8 +32,7 @@ struct GuideRow {
     Target face;                           // the view turns to it later (null: stays)
     std::string_view flagLater;            // saved as 1 later
     std::initializer_list<Arrow> hideLater;
-    Arrow showLater;
-    const char* prompt;                    // the prompt later
+    Arrow showLater;                       // the step's prompt comes later too (content/Guide.h)
     int clip;                              // the clip later
 };
 
@@ -41,18 +41,17 @@ using P = PlayerInteract;
 // half; they are written out below.
 const GuideRow kSteps[] = {
     {"holding the emptied tutorial box, the player aims at a shelf", {&P::arrowShelf}, {}, nullptr, {}, false,
-     &P::binLocation, {}, {}, &P::arrowBin, "Let's throw the empty box in the bin. Don,t want a messy shop do we?", 1},
+     &P::binLocation, {}, {}, &P::arrowBin, 1},
     {"the tutorial box lands in the bin", {&P::arrowBin}, {}, nullptr, SavedKeys::kSetPriceBtnShow, true,
-     &P::shelfLocation, {}, {&P::boxArrow}, &P::arrowShelfPrice,
-     "Tap the Tag on the shelf to adjust the price for sweet profit", 2},
+     &P::shelfLocation, {}, {&P::boxArrow}, &P::arrowShelfPrice, 2},
     {"a price is confirmed", {&P::arrowShelfPrice, &P::boxArrow}, {}, &P::shopOpenCanvas, {}, false,
-     &P::openShopLocation, {}, {}, &P::arrowOpenShop, "Let's Open the Store and watch the customers Flood in!", 3},
+     &P::openShopLocation, {}, {}, &P::arrowOpenShop, 3},
     {"the store board is used", {&P::arrowOpenShop}, {}, &P::cashCounters, {}, false, &P::cashCounterLocation,
-     SavedKeys::kOpenFirstTime, {}, &P::arrowCashCounter, "Tap cash Counter to Serve the Customers", 4},
+     SavedKeys::kOpenFirstTime, {}, &P::arrowCashCounter, 4},
     {"the player takes the cash desk", {&P::arrowOpenShop}, {}, nullptr, {}, false, nullptr, {},
-     {&P::arrowCashCounter}, nullptr, "Complete 2 Checkouts", 5},
+     {&P::arrowCashCounter}, nullptr, 5},
     {"the day's second customer is served", {}, {&P::LeaveCashCounterBtn}, &P::pcProducts, {}, false, nullptr, {},
-     {}, &P::arrowBuyingPc, "You are Out of stock now click on Pc to buy Products!", 6},
+     {}, &P::arrowBuyingPc, 6},
 };
 constexpr int kFirstTableStep = 2, kLastTableStep = 7;
 
@@ -141,7 +140,7 @@ void PlayerInteract::StepLater(int step) {
     Show(tick, false);
     for (Arrow a : row.hideLater) Show(this->*a, false);
     if (row.showLater) Show(this->*row.showLater, true);
-    Prompt(row.prompt);
+    Prompt(content::guide::StepPrompt(step));
     PlayClip(static_cast<std::size_t>(row.clip));
 }
 
@@ -160,7 +159,7 @@ void PlayerInteract::GuideBoxPickedUp() {
     SavedState::SetInt(SavedKeys::kPlacedBoxFirst, 1);
     if (SavedState::GetInt(SavedKeys::kFirstGo) == 0) {
         guideStep = 1;
-        Prompt("Now go and place your products on Shelf");
+        Prompt(content::guide::StepPrompt(1));
         Show(arrowShelf, true);
         PlayClip(0, true);
         SavedState::SetInt(SavedKeys::kFirstElements, 1);
@@ -185,7 +184,7 @@ void PlayerInteract::GuideEmptyBoxAtShelf() {
 // Step 1 continued: the tutorial box holds more than one section takes. When the aimed
 // section is full, the arrow moves on to the nearest section that can take the rest.
 void PlayerInteract::GuideSectionFull(const InteractableObjects& full) {
-    if (firstElements != 0 || !pickedObject || pickedObject->name != "CardboardBox_20x20x10Tutorial") return;
+    if (firstElements != 0 || !pickedObject || pickedObject->name != content::kTutorialBoxName) return;
     const InteractableObjects* box = CarriedBox();
     if (!box || box->productPlacedBox.empty() || !box->productPlacedBox.back()) return;
     const std::string& product = box->productPlacedBox.back()->name;

@@ -14,6 +14,7 @@
 #include "player/Box.h"
 #include "player/InteractableObjects.h"
 #include "player/ShelfManager.h"
+#include "progression/ObjectivesRest.h"
 #include "progression/Toast.h"
 
 using content::FindShelfUnitKind;
@@ -173,6 +174,10 @@ void ShelfSpawner::Unpack(GameObject* box, const std::string& kind) {
     SavePending();
     ShelfManager* unit = SpawnUnit(kind, at, turn);
     if (unit && GameManager::instance) GameManager::instance->AddShelf(unit);
+    // The rack objective's last step: a fruit rack unpacked tells how to pick it up.
+    if (kind == content::kFruitRackKind && engine::SavedState::GetInt(SavedKeys::kTurnBigBoxNavOff) == 0 &&
+        ObjectivesRest::instance)
+        ObjectivesRest::instance->TurnBigBoxNavOff();
 }
 
 ShelfManager* ShelfSpawner::SpawnUnit(const std::string& kind, const engine::Vector3& position,

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "content/Guide.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
+
+namespace guide = content::guide;
 
 TutorialManager* TutorialManager::instance = nullptr;
 
@@ -20,19 +23,23 @@ void TutorialManager::OnDestroy() {
 }
 
 void TutorialManager::Update() {
-    if (hasRotatedScreen && hasMovedJoystick) return;
+    if (hasMovedJoystick) return;
     if (!hasRotatedScreen && CurrentOrientation() != initialOrientation) {
         initialOrientation = CurrentOrientation();
         ScreenHasRotated();
     }
-    if (hasRotatedScreen && !hasMovedJoystick &&
+    // The joystick counts once it was asked for: after a rotation, or after the first-move
+    // hint, which asks for it without a rotation.
+    if ((hasRotatedScreen || joystickAsked_) &&
         (std::abs(engine::Input::GetAxis("Horizontal")) > 0.1f || std::abs(engine::Input::GetAxis("Vertical")) > 0.1f))
         JoystickMoved();
 }
 
 void TutorialManager::StartRotateScreenStep() {
     if (onRotateScreenStep) onRotateScreenStep();
-    engine::Debug::Log("Rotate the screen to continue.");
+    engine::Debug::Log(guide::kRotateLog);
+    asking_ = true;
+    ShowAsk();
 }
 
 void TutorialManager::ScreenHasRotated() {
@@ -41,8 +48,12 @@ void TutorialManager::ScreenHasRotated() {
 }
 
 void TutorialManager::TriggerRotateScreenStep() {
+    joystickAsked_ = true;
     if (onMoveJoystickStep) onMoveJoystickStep();
-    engine::Debug::Log("Move the joystick to continue.");
+    engine::Debug::Log(guide::kJoystickLog);
+    // The look-around hint on screen is the steps' place too.
+    if (promptBox && promptBox->activeSelf()) asking_ = true;
+    ShowAsk();
 }
 
 void TutorialManager::JoystickMoved() {
@@ -51,6 +62,24 @@ void TutorialManager::JoystickMoved() {
 }
 
 void TutorialManager::TriggerMoveJoystickStep() {
+    hasMovedJoystick = true;
     if (onNextTaskStep) onNextTaskStep();
-    engine::Debug::Log("Tutorial completed.");
+    engine::Debug::Log(guide::kTutorialDoneLog);
+    ShowAsk();
+}
+
+// The step still to do, in the prompt box: a rotation asked before the screen turned,
+// the joystick once it turned (or the first move asked for it), nothing once moved.
+void TutorialManager::ShowAsk() {
+    if (!asking_) return;
+    const char* ask = nullptr;
+    if (!hasMovedJoystick && (hasRotatedScreen || joystickAsked_)) ask = guide::kMoveJoystick;
+    else if (!hasMovedJoystick) ask = CurrentOrientation() == 0 ? guide::kRotateToPortrait : guide::kRotateToLandscape;
+    if (!ask) asking_ = false;
+    if (promptText) promptText->text = ask ? ask : "";
+    if (promptBox) promptBox->SetActive(ask != nullptr);
+}
+
+std::string TutorialManager::PromptShown() const {
+    return asking_ && promptBox && promptBox->activeSelf() && promptText ? promptText->text : std::string();
 }

@@ -97,9 +97,13 @@ void ObjectivesRest::OnClickFurnitureBtn() {
 }
 
 void ObjectivesRest::OnClickFurnitureBuyBtn() {
+    OnClickFurnitureBuyBtn(Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT) >= kRackMoneyNeeded);
+}
+
+void ObjectivesRest::OnClickFurnitureBuyBtn(bool delivered) {
     SavedState::SetInt(SavedKeys::kShelfBought, 1);
     SavedState::Save();
-    if (BigBoxDone() || Prefs::Pref::GetPrefsFloat(Prefs::Pref::PREF_MONEY_COUNT) < kRackMoneyNeeded) return;
+    if (BigBoxDone() || !delivered) return;
     Show(furnitureBtnNav, false);
     Show(productAlertNav, false);
     PlayClip(2);

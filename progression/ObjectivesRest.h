@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "content/Guide.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/UI.h"
 
 class ObjectivesRest : public engine::Behaviour {
 public:
-    static inline const char* const kLicenceObjective =
-        "You reached Lvl 2. New product license is available. Purchase it from shop!";
-    static inline const char* const kRackObjective =
-        "Now time to buy new racks for shop, purchase a rack and place in shop";
-    static inline const char* const kRackDelivered =
-        "Your ordered rack is delivered, pick from store outside and place in shop";
-    static inline const char* const kPickRack = "You can pick rack by holding it for few seconds";
+    static inline const char* const kLicenceObjective = content::guide::kLicenceObjective;
+    static inline const char* const kRackObjective = content::guide::kRackObjective;
+    static inline const char* const kRackDelivered = content::guide::kRackDelivered;
+    static inline const char* const kPickRack = content::guide::kPickRack;
     static constexpr float kRackObjectiveDelay = 60.f;  // game seconds from the licence to the rack
     static constexpr float kPickRackDelay = 10.f;
     static constexpr float kRackMoneyNeeded = 200.f;
@@ -46,7 +44,11 @@ public:
     void OnClickLicensePurchaseBtn();
     void OnClickProductBtn();
     void OnClickFurnitureBtn();
+    // The rack's buy button: the purchase counts as delivered when the money was there.
     void OnClickFurnitureBuyBtn();
+    // The same, told by the purchase itself whether the rack was delivered: a purchase
+    // refused for another reason (a box already waiting) says nothing of a delivery.
+    void OnClickFurnitureBuyBtn(bool delivered);
     void TurnBigBoxNavOff();
     void BuyShelf();
     void NextStepPickShelf();

@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "content/Guide.h"
 #include "content/Tunables.h"
 #include "core/GameManager.h"
 #include "core/ToD_Base.h"
@@ -50,7 +51,7 @@ public:
         const ShopLevelManager* level = ShopLevelManager::instance;
         if (!level) return;
         if (number) number->text = std::to_string(level->shopLevel);
-        if (line) line->text = "Your shop reached level " + std::to_string(level->shopLevel) + "!";
+        if (line) line->text = content::guide::LevelUpLine(level->shopLevel);
     }
 };
 
@@ -106,7 +107,7 @@ void BuildLevelReadout(engine::Runtime& rt, Transform* hud) {
 
     GameObject* panel = Panel("LevelUpPanel", hud, {0.5f, 0.5f}, {0, 0}, {820, 600}, kPanel);
     Transform* p = &panel->transform();
-    engine::Text* title = Label("LevelUpTitle", p, {0.5f, 1}, {0, -70}, {760, 90}, "LEVEL UP!", 68);
+    engine::Text* title = Label("LevelUpTitle", p, {0.5f, 1}, {0, -70}, {760, 90}, content::guide::kLevelUpTitle, 68);
     title->bold = true;
     title->color = kOrange;
     GameObject* badge = Panel("LevelUpBadge", p, {0.5f, 1}, {0, -215}, {170, 170}, kGreen);
@@ -117,10 +118,10 @@ void BuildLevelReadout(engine::Runtime& rt, Transform* hud) {
     texts->number->color = {1, 1, 1, 1};
     texts->line = Label("LevelUpText", p, {0.5f, 1}, {0, -350}, {760, 60}, "", 42);
     texts->line->color = kInk;
-    Label("LevelUpHint", p, {0.5f, 1}, {0, -410}, {760, 50}, "New licences may be waiting on the computer.", 32)->color =
+    Label("LevelUpHint", p, {0.5f, 1}, {0, -410}, {760, 50}, content::guide::kLevelUpHint, 32)->color =
         {0.38f, 0.40f, 0.45f, 1};
     Ref<GameObject> panelRef = panel;
-    TextButton("KeepPlayingButton", p, {0.5f, 0}, {0, 80}, {440, 110}, "KEEP PLAYING", kGreen, [panelRef] {
+    TextButton("KeepPlayingButton", p, {0.5f, 0}, {0, 80}, {440, 110}, content::guide::kKeepPlaying, kGreen, [panelRef] {
         if (UIManager::instance) UIManager::instance->KeepPlayingBtnAds();
         if (panelRef) panelRef->SetActive(false);
     });

@@ -6,16 +6,14 @@
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "player/InteractableObjects.h"
-#include "progression/LoginPanel.h"
-#include "progression/ObjectivesRest.h"
 #include "progression/Toast.h"
 #include "progression/UIManager.h"
 #include "engine/Joystick.h"
 #include "player/FirstMoveHint.h"
-#include "player/GuideClips.h"
 #include "player/TutorialManager.h"
 #include "progression/CartManager.h"
 #include "scenes/HudBuild.h"
+#include "scenes/HudGuide.h"
 #include "scenes/HudLayout.h"
 #include "scenes/HudToast.h"
 #include "scenes/SaveWarning.h"
@@ -116,15 +114,6 @@ engine::Text* Row(Transform* panel, const std::string& name, const std::string& 
     v->color = kInk;
     v->bold = true;
     return v;
-}
-
-GameObject* Arrow(Transform* hud, const std::string& name, glm::vec2 anchor, glm::vec2 pos) {
-    GameObject* a = Panel(name, hud, anchor, pos, {90, 90}, kArrow);
-    a->GetComponent<engine::Image>()->cornerRadius = 45;
-    Label("Mark", &a->transform(), {0.5f, 0.5f}, {0, 0}, {90, 90}, "!", 60)->color = kInk;
-    OnLayer(*a, layer::kMarkers);
-    a->SetActive(false);
-    return a;
 }
 
 void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
@@ -249,144 +238,6 @@ void GateDeliveryButtons(engine::Runtime& rt) {
         if (auto* b = ad->gameObject().GetComponent<engine::Button>()) GateButton(*b, AdsWhyNot);
 }
 
-// The shop's name, asked for on the welcome panel: a text input and a SAVE button that
-// shows only while the input holds a name.
-void BuildShopName(Transform& welcome) {
-    GameObject* row = Panel("ShopNamePanel", &welcome, {0.5f, 0}, {0, 230}, {900, 90}, {0, 0, 0, 0});
-    row->GetComponent<engine::Image>()->raycastTarget = false;
-    GameObject* field = Panel("ShopNameField", &row->transform(), {0.5f, 0.5f}, {-130, 0}, {600, 80}, {1, 1, 1, 0.96f});
-    auto* input = field->AddComponent<engine::InputField>();
-    input->placeholder = "Your shop's name";
-    input->characterLimit = 24;
-    TextButton("ShopNameConfirmButton", &row->transform(), {0.5f, 0.5f}, {320, 0}, {220, 80}, "SAVE", kBlue, nullptr);
-    auto* login = row->AddComponent<LoginPanel>();
-    login->onNamed = [] { Toast::Show("Shop name saved"); };
-}
-
-void BuildGuide(Transform* hud, UIManager& ui) {
-    GameObject* welcome = Panel("WelcomeToBusiness", hud, {0.5f, 0.5f}, {0, 0}, {980, 560}, kPanel);
-    Label("WelcomeTitle", &welcome->transform(), {0.5f, 1}, {0, -70}, {900, 80}, "Welcome to your shop!", 56)->bold = true;
-    Label("WelcomeText", &welcome->transform(), {0.5f, 0.5f}, {0, 60}, {880, 160},
-          "Stock the shelves, open the shop and serve your customers at the till.", 40);
-    BuildShopName(welcome->transform());
-    Ref<GameObject> w = welcome;
-    TextButton("WelcomeStartButton", &welcome->transform(), {0.5f, 0}, {0, 90}, {360, 110}, "LET'S GO", kGreen,
-               [&ui, w] {
-                   ui.DontShowWelcomePanel();
-                   if (w) w->SetActive(false);
-                   ui.EnableController();
-               });
-    OnLayer(*welcome, layer::kModal, true);
-    ui.WelcomeToBusiness = welcome;
-
-    const glm::vec2 arrowPlaces[] = {{0.5f, 0.5f}, {0.5f, 0.6f}, {0.3f, 0.5f}, {0.7f, 0.5f},
-                                     {0.5f, 0.4f}, {0.85f, 0.3f}, {0.85f, 0.8f}, {0.5f, 0.7f}};
-    for (int i = 0; i < 8; ++i) ui.Arrows.emplace_back(Arrow(hud, "Arrow" + std::to_string(i), arrowPlaces[i], {0, 0}));
-    for (int i = 0; i < 2; ++i) {
-        GameObject* hand = Panel("TutorialHand" + std::to_string(i), hud, {0.2f + 0.6f * i, 0.25f}, {0, 0}, {120, 120},
-                                 {1, 1, 1, 0.8f});
-        OnLayer(*hand, layer::kMarkers);
-        hand->SetActive(false);
-        ui.tutorialHands.emplace_back(hand);
-    }
-    // The guide's lines under the top bar: the objective, then the prompt band.
-    GameObject* objective = Panel("ObjectiveBox", hud, {0.5f, 1}, {0, 0}, {1000, 100}, kChip);
-    ui.objectiveText = Label("ObjectiveText", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 36);
-    ui.objectiveText->GetComponent<engine::RectTransform>()->Stretch();
-    ui.objectiveText->GetComponent<engine::RectTransform>()->sizeDelta = {-30, -8};
-    ui.objectiveText->color = {1, 1, 1, 1};
-    OnLayer(*objective, layer::kGuide);
-    objective->SetActive(false);
-    ui.objectiveBox = objective;
-    GameObject* gesture = &Label("LeaveGesture", hud, {0.5f, 0.15f}, {0, 0}, {700, 60}, "Swipe to look around", 36)->gameObject();
-    OnLayer(*gesture, layer::kMarkers);
-    gesture->SetActive(false);
-    ui.LeaveGesture = gesture;
-    // The player's guide: its prompt line, and in its place between steps, the tick.
-    GameObject* promptChip = Panel("GuidePromptChip", hud, {0.5f, 1}, {0, 0}, {1100, 80}, {0, 0, 0, 0});
-    // A dark band behind the words, only while there are words to show.
-    promptChip->AddComponent<PromptBand>();
-    promptChip->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* prompt = Label("GuidePrompt", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 40);
-    prompt->GetComponent<engine::RectTransform>()->Stretch();
-    prompt->GetComponent<engine::RectTransform>()->sizeDelta = {-20, -4};
-    prompt->color = {1, 1, 1, 1};
-    prompt->bold = true;
-    GameObject* tick = Panel("GuideTick", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76}, kGreen);
-    tick->GetComponent<engine::Image>()->cornerRadius = 38;
-    tick->GetComponent<engine::Image>()->raycastTarget = false;
-    Label("Mark", &tick->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76}, "OK", 30)->color = {1, 1, 1, 1};
-    OnLayer(*promptChip, layer::kGuide);
-
-    if (auto* bar = hud->gameObject().GetComponent<HudTopBar>()) {
-        bar->AddLine(*objective, 0.5f, true);
-        bar->AddLine(*promptChip, 0.5f, true);
-    }
-
-    // The end-of-day arrow and the tutorial box's pointers stand by the things they point
-    // at (the end-of-day button, the tutorial box) and arrive with them.
-}
-
-// A pointer beside a button of the HUD or of a panel, drawn over the panel it points into.
-GameObject* PointerAt(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, int onLayer) {
-    GameObject* a = Arrow(parent, name, anchor, pos);
-    OnLayer(*a, onLayer);
-    return a;
-}
-
-// Every button under `root` whose object name starts with `prefix`, inactive ones included.
-void ButtonsNamed(Transform& root, const std::string& prefix, std::vector<engine::Button*>& out) {
-    for (Transform* child : root.children()) {
-        if (child->gameObject().name.rfind(prefix, 0) == 0)
-            if (auto* b = child->gameObject().GetComponent<engine::Button>()) out.push_back(b);
-        ButtonsNamed(*child, prefix, out);
-    }
-}
-
-engine::Button* FirstButton(GameObject& root, const std::string& prefix) {
-    std::vector<engine::Button*> found;
-    ButtonsNamed(root.transform(), prefix, found);
-    return found.empty() ? nullptr : found.front();
-}
-
-// The objectives after the first day: the licence at level 2, then a rack. The HUD's
-// SHOP button opens the computer's shop screen, where the pointers lead on from tab to
-// button.
-void BuildObjectives(Transform* hud, UIManager& ui, GameObject& shop) {
-    auto* obj = hud->gameObject().AddComponent<ObjectivesRest>();
-    obj->objectivesBox = ui.objectiveBox;
-    obj->objectiveText = ui.objectiveText;
-    obj->shopBtn = ui.ShopBtn;
-    obj->audioSource = hud->gameObject().AddComponent<engine::AudioSource>();
-    obj->audioSource->playOnAwake = false;
-    obj->audioClip = MakeGuideClips(kObjectiveClipPrefix, kObjectiveClipCount);
-    const int inShop = layer::kModal + 1;
-    if (ui.ShopBtn) obj->shopBtnNav = PointerAt(&ui.ShopBtn->transform(), "ShopBtnNav", {1, 0.5f}, {60, 0}, layer::kMarkers);
-    engine::Button* licencesTab = FirstButton(shop, "LicensesTabButton");
-    engine::Button* productsTab = FirstButton(shop, "ProductsTabButton");
-    std::vector<engine::Button*> licenceButtons;
-    ButtonsNamed(shop.transform(), "LicenseButton", licenceButtons);
-    if (licencesTab) obj->licenseBtnNav = PointerAt(&licencesTab->transform(), "LicenseBtnNav", {0.5f, 0}, {0, -60}, inShop);
-    if (!licenceButtons.empty())
-        obj->licensePurchaseBtnNav =
-            PointerAt(&licenceButtons.front()->transform(), "LicensePurchaseBtnNav", {0, 0.5f}, {-60, 0}, inShop);
-    if (productsTab) obj->productAlertNav = PointerAt(&productsTab->transform(), "ProductAlertNav", {0.5f, 0}, {0, -60}, inShop);
-    // The listeners ask for the live objectives object, so a reloaded scene's old HUD
-    // never drives the new one.
-    ObjectivesRest* o = obj;
-    auto live = [o] { return ObjectivesRest::instance == o ? o : nullptr; };
-    Ref<GameObject> shopRef = &shop;
-    if (auto* b = ui.ShopBtn ? ui.ShopBtn->GetComponent<engine::Button>() : nullptr)
-        b->AddListener([live, shopRef] {
-            if (shopRef) shopRef->SetActive(true);
-            if (auto* it = live()) it->OnClickShopBtn();
-        });
-    if (licencesTab) licencesTab->AddListener([live] { if (auto* it = live()) it->OnClickLicenseBtn(); });
-    for (engine::Button* b : licenceButtons)
-        b->AddListener([live] { if (auto* it = live()) it->OnClickLicensePurchaseBtn(); });
-    if (productsTab) productsTab->AddListener([live] { if (auto* it = live()) it->OnClickProductBtn(); });
-}
-
 }  // namespace
 
 void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects& computer) {
@@ -440,7 +291,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     BuildHudToast(*hud);
     GateDeliveryButtons(rt);
 
-    BuildGuide(hud, *ui);
+    BuildGuide(rt, hud, *ui);
     BuildObjectives(hud, *ui, *shop);
 }
 

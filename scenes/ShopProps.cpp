@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/Customers.h"
+#include "content/Guide.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
@@ -98,7 +99,8 @@ void HudJoystick::Update() {
 void PromptBand::Update() {
     auto* band = GetComponent<engine::Image>();
     const engine::Text* text = GetComponentInChildren<engine::Text>();
-    if (band) band->color = text && !text->text.empty() ? Color(0.08f, 0.10f, 0.14f, 0.72f) : Color(0, 0, 0, 0);
+    const float* dark = content::guide::kBandColour;
+    if (band) band->color = text && !text->text.empty() ? Color(dark[0], dark[1], dark[2], dark[3]) : Color(0, 0, 0, 0);
 }
 
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {

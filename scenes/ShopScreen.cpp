@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Licences.h"
+#include "content/Guide.h"
 #include "content/ShelfUnits.h"
 #include "core/GameManager.h"
 #include "core/ProductLIst.h"
@@ -61,7 +62,7 @@ public:
     Ref<engine::Text> text;
     void Update() override {
         if (text && UIManager::instance)
-            text->text = "Next box now - you have " + std::to_string(UIManager::instance->totalEnergy) + " energy";
+            text->text = content::guide::InstantEnergyCaption(UIManager::instance->totalEnergy);
     }
 };
 
@@ -124,7 +125,7 @@ void BuildCart(Transform* panel, CartManager& cart) {
     GameObject* instant = Panel("InstantDelivery", s, {0.5f, 0}, {0, 95}, {440, 180}, {0, 0, 0, 0});
     instant->GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* caption =
-        Label("InstantCaption", &instant->transform(), {0.5f, 1}, {0, -28}, {430, 50}, "Next box now", 28);
+        Label("InstantCaption", &instant->transform(), {0.5f, 1}, {0, -28}, {430, 50}, content::guide::kInstantCaption, 28);
     caption->color = kInk;
     instant->AddComponent<EnergyCaption>()->text = caption;
     cart.instantSpawnButton = TextButton("InstantDeliveryButton", &instant->transform(), {0.5f, 0}, {-108, 60}, {205, 100},

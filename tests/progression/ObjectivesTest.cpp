@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "content/ShelfUnits.h"
 #include "engine/Rendering.h"
+#include "player/ShelfSpawner.h"
 #include "player/TutorialManager.h"
 #include "progression/LoginPanel.h"
 #include "progression/ObjectivesRest.h"
@@ -38,6 +40,74 @@ TEST_F(ObjectivesTest, TheRackPurchaseWithoutTwoHundredEndsTheObjectiveWithoutTh
     EXPECT_EQ(SavedState::GetInt("Turn_BigBox_NavOff"), 1);
     EXPECT_EQ(o.objectiveText->text, "");
     EXPECT_FALSE(o.objectivesBox->activeSelf());
+}
+
+bool Press(engine::Runtime& rt, const std::string& button) {
+    engine::GameObject* obj = rt.Find(button);
+    EXPECT_NE(obj, nullptr) << button;
+    return obj && obj->GetComponent<engine::Button>()->Click();
+}
+
+bool Shown(engine::Runtime& rt, const std::string& name) {
+    engine::GameObject* obj = rt.Find(name);
+    return obj && obj->activeInHierarchy();
+}
+
+// The rack objective through the real buttons: UNITS opens the shop screen on its units
+// page, the fruit rack's BUY pays and delivers the box with the marker over it, and
+// unpacking it tells how to pick a rack up, then ends the objective for good.
+TEST_F(ObjectivesTest, TheRackObjectiveLeadsFromTheUnitsButtonThroughTheRackBoughtToItsUnpacking) {
+    ObjectivesRest& o = *ObjectivesRest::instance;
+    SavedState::SetFloat("PREF_MONEY_COUNT", 500);
+    o.BuyShelf();
+    EXPECT_TRUE(Shown(*rt, "FurnitureButton"));
+    EXPECT_TRUE(o.furnitureBtnNav->activeSelf());
+    EXPECT_FALSE(Shown(*rt, "PanelShop"));
+
+    ASSERT_TRUE(Press(*rt, "FurnitureButton"));
+    EXPECT_TRUE(Shown(*rt, "PanelShop"));
+    EXPECT_TRUE(Shown(*rt, "UnitsPage"));
+    EXPECT_FALSE(Shown(*rt, "ProductsPage"));
+    EXPECT_FALSE(o.furnitureBtnNav->activeSelf());
+    EXPECT_TRUE(Shown(*rt, "RackBuyBtnNav"));
+
+    ASSERT_TRUE(Press(*rt, "BuyUnit_FruitRack"));
+    EXPECT_FLOAT_EQ(SavedState::GetFloat("PREF_MONEY_COUNT"), 300);
+    EXPECT_EQ(SavedState::GetInt("Shelf_Bought"), 1);
+    engine::GameObject* box = ShelfSpawner::instance->spawnedRackBox.get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(o.objectiveText->text, ObjectivesRest::kRackDelivered);
+    EXPECT_FALSE(o.rackBuyBtnNav->activeSelf());
+    ASSERT_TRUE(o.NavBigBox && o.NavBigBox->activeSelf());
+    EXPECT_LT(glm::distance(o.NavBigBox->transform().position(), box->transform().position()), 2.f);
+
+    ShelfSpawner::instance->UnpackBoxForRack(box);
+    EXPECT_EQ(o.objectiveText->text, ObjectivesRest::kPickRack);
+    EXPECT_FALSE(o.NavBigBox && o.NavBigBox->activeSelf());
+    rt->RunFor(10.1);
+    EXPECT_EQ(SavedState::GetInt("Turn_BigBox_NavOff"), 1);
+    EXPECT_FALSE(o.objectivesBox->activeSelf());
+
+    // A second rack unpacked later says nothing more.
+    Press(*rt, "BuyUnit_FruitRack");
+    ShelfSpawner::instance->UnpackBoxForRack(ShelfSpawner::instance->spawnedRackBox.get());
+    EXPECT_FALSE(o.objectivesBox->activeSelf());
+}
+
+// A rack purchase refused with the money there (a fridge box waits in the rack's place)
+// ends the objective as any press does, but never says the rack was delivered.
+TEST_F(ObjectivesTest, ARackPurchaseRefusedForAWaitingBoxSaysNothingOfADelivery) {
+    ObjectivesRest& o = *ObjectivesRest::instance;
+    SavedState::SetFloat("PREF_MONEY_COUNT", 1500);
+    ASSERT_TRUE(ShelfSpawner::instance->Buy(content::kFridgeKind));
+    o.BuyShelf();
+    Press(*rt, "FurnitureButton");
+    Press(*rt, "BuyUnit_FruitRack");
+    EXPECT_FLOAT_EQ(SavedState::GetFloat("PREF_MONEY_COUNT"), 500);
+    EXPECT_EQ(SavedState::GetInt("Shelf_Bought"), 1);
+    EXPECT_NE(o.objectiveText->text, ObjectivesRest::kRackDelivered);
+    EXPECT_FALSE(o.NavBigBox->activeSelf());
+    EXPECT_EQ(ToastShown(), "Unpack the fridge waiting in the shop first");
 }
 
 // A panel with a text input and a confirm button, as the scene would build it.
