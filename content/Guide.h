@@ -74,10 +74,10 @@ inline constexpr Line kObjectiveBox{{1000, 100}, 36, {30, 8}};
 inline constexpr Line kPromptBand{{1100, 80}, 40, {20, 4}};
 inline constexpr float kTickSize = 76, kTickFontSize = 30;
 inline constexpr const char* kTickMark = "OK";
-// The hint stands over the middle of the bottom edge, above the UNPACK button and clear
-// of the joystick and the THROW and USE buttons in the corners.
-inline constexpr glm::vec2 kHintAnchor{0.5f, 0}, kHintPosition{0, 390};
-inline constexpr Line kHint{{900, 110}, 36, {30, 8}};
+// The hint stands low in the middle of the bottom edge, under the UNPACK button and
+// between the joystick and the THROW button, clear of the counter's goods.
+inline constexpr glm::vec2 kHintAnchor{0.5f, 0}, kHintPosition{0, 125};
+inline constexpr Line kHint{{720, 100}, 30, {24, 6}};
 // The band is dark while it holds words, clear while it is empty.
 inline constexpr float kBandColour[4] = {0.08f, 0.10f, 0.14f, 0.72f};
 

@@ -1,6 +1,7 @@
 #include "player/TutorialManager.h"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "content/Guide.h"
 #include "engine/Input.h"
@@ -23,6 +24,7 @@ void TutorialManager::OnDestroy() {
 }
 
 void TutorialManager::Update() {
+    HideLookHintOnceTurned();
     if (hasMovedJoystick) return;
     if (!hasRotatedScreen && CurrentOrientation() != initialOrientation) {
         initialOrientation = CurrentOrientation();
@@ -33,6 +35,30 @@ void TutorialManager::Update() {
     if ((hasRotatedScreen || joystickAsked_) &&
         (std::abs(engine::Input::GetAxis("Horizontal")) > 0.1f || std::abs(engine::Input::GetAxis("Vertical")) > 0.1f))
         JoystickMoved();
+}
+
+float TutorialManager::BodyYaw() const {
+    const engine::Vector3 f = lookBody ? lookBody->forward() : engine::Vector3(0, 0, 1);
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+void TutorialManager::ShowLookHint() {
+    if (asking_) return;  // the steps after it are under way
+    lookHintShown_ = true;
+    lookYaw_ = BodyYaw();
+    if (promptText) promptText->text = guide::kLookAround;
+    if (promptBox) promptBox->SetActive(true);
+}
+
+// A player who looks around without a finger on the view (a captured desktop pointer)
+// has done what the hint asks too.
+void TutorialManager::HideLookHintOnceTurned() {
+    if (!lookHintShown_ || asking_) return;
+    float turned = std::fmod(std::abs(BodyYaw() - lookYaw_), 360.f);
+    if (turned > 180) turned = 360 - turned;
+    if (turned <= kLookedAroundDegrees) return;
+    lookHintShown_ = false;
+    if (promptBox) promptBox->SetActive(false);
 }
 
 void TutorialManager::StartRotateScreenStep() {

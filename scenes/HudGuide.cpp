@@ -44,6 +44,22 @@ GameObject* Arrow(Transform* hud, const std::string& name, glm::vec2 anchor, glm
     return a;
 }
 
+// Keeps a guide element out of sight while a panel that holds the player is open, so
+// no part of it peeks out beside the panel.
+class OutOfPanelsWay : public engine::Behaviour {
+public:
+    Ref<GameObject> shown;  // what hides; the element's own object stays as its owner set it
+    void LateUpdate() override {
+        bool panelOpen = false;
+        for (Transform* c : transform().parent()->children()) {
+            const auto* group = c->gameObject().GetComponent<engine::Canvas>();
+            panelOpen = panelOpen || (group && group->overrideSorting && group->sortingOrder >= layer::kModal &&
+                                      group->sortingOrder < layer::kOverlay && c->gameObject().activeSelf());
+        }
+        if (shown && shown->activeSelf() == panelOpen) shown->SetActive(!panelOpen);
+    }
+};
+
 // A dark line of white words, its text inset from its edges.
 engine::Text* LineText(const std::string& name, GameObject& line, const guide::Line& look) {
     engine::Text* t = Label(name, &line.transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", look.fontSize);
@@ -71,16 +87,20 @@ void BuildShopName(Transform& welcome) {
 // The look-around hint near the bottom of the screen; the rotate and joystick steps
 // write their asks into it after the first touch.
 GameObject* BuildLookHint(Transform* hud, UIManager& ui, engine::Runtime& rt) {
-    GameObject* hint = Panel("LeaveGesture", hud, guide::kHintAnchor, guide::kHintPosition, guide::kHint.size, kChip);
-    hint->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* text = LineText("LookHintText", *hint, guide::kHint);
+    GameObject* hint = GameObject::Create("LeaveGesture", hud);
+    hint->AddComponent<engine::RectTransform>()->Place(guide::kHintAnchor, guide::kHintPosition, guide::kHint.size);
+    GameObject* chip = Panel("LookHintChip", &hint->transform(), {0.5f, 0.5f}, {0, 0}, guide::kHint.size, kChip);
+    chip->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* text = LineText("LookHintText", *chip, guide::kHint);
     text->text = guide::kLookAround;
     OnLayer(*hint, layer::kGuide);
+    hint->AddComponent<OutOfPanelsWay>()->shown = chip;
     hint->SetActive(false);
     ui.LeaveGesture = hint;
     if (auto* tutorial = rt.FindObjectOfType<TutorialManager>(true)) {
         tutorial->promptBox = hint;
         tutorial->promptText = text;
+        if (auto* look = rt.FindObjectOfType<CameraLook>(true)) tutorial->lookBody = &look->transform();
     }
     return hint;
 }
@@ -95,15 +115,13 @@ GameObject* BuildLookTimer(engine::Runtime& rt, GameObject& hint) {
     timerObj->SetActive(SavedState::GetInt(SavedKeys::kStartNewGameWelcome) == 1);
     auto* timer = timerObj->AddComponent<TimedEventTrigger>();
     timer->delayTime = guide::kLookHintDelay;
-    Ref<GameObject> hintRef = &hint;
     Ref<CameraLook> look = rt.FindObjectOfType<CameraLook>(true);
     Ref<FirstMoveHint> stick = rt.FindObjectOfType<FirstMoveHint>(true);
-    timer->onEventTrigger = [hintRef, look, stick] {
+    Ref<TutorialManager> tutorial = rt.FindObjectOfType<TutorialManager>(true);
+    timer->onEventTrigger = [look, stick, tutorial] {
         if (look) look->looktutorial();
         if (stick) stick->moveTutorial();
-        if (!hintRef) return;
-        if (auto* t = hintRef->GetComponentInChildren<engine::Text>()) t->text = guide::kLookAround;
-        hintRef->SetActive(true);
+        if (tutorial) tutorial->ShowLookHint();
     };
     return timerObj;
 }

@@ -6,6 +6,7 @@
 #include "engine/Rendering.h"
 #include "player/CameraLook.h"
 #include "player/TutorialManager.h"
+#include "progression/UIManager.h"
 
 using engine::SavedState;
 namespace guide = content::guide;
@@ -52,6 +53,13 @@ TEST_F(TutorialTest, AfterWelcomeTheHintAsksToLookThenToRotateThenForTheJoystick
     ASSERT_TRUE(HintShown());
     EXPECT_EQ(engine::UI::FindText("LookHintText")->text, guide::kLookAround);
     EXPECT_TRUE(rt->FindObjectOfType<CameraLook>()->isfirstRotateTutorial);
+    // Out of sight while a panel holds the player, back after.
+    UIManager::instance->ShowDailyReportPanel();
+    rt->Step();
+    EXPECT_FALSE(rt->Find("LookHintChip"));
+    UIManager::instance->HideDailyReportPanel();
+    rt->Step();
+    EXPECT_TRUE(rt->Find("LookHintChip"));
 
     Swipe();
     EXPECT_EQ(SavedState::GetInt("FirstTouch"), 1);
@@ -78,6 +86,24 @@ TEST_F(TutorialTest, AfterWelcomeTheHintAsksToLookThenToRotateThenForTheJoystick
     rt->Step(2);
     EXPECT_FALSE(HintShown());
     EXPECT_EQ(log.Count("Move the joystick to continue."), 1u);
+}
+
+// Looking around without a finger (a captured desktop pointer) also does what the hint
+// asks: once the view has turned far enough it goes, and no step is asked for.
+TEST_F(TutorialTest, TheLookHintGoesOnceTheViewHasTurnedWithoutATouch) {
+    Press("WelcomeStartButton");
+    rt->RunFor(guide::kLookHintDelay + 0.1);
+    ASSERT_TRUE(HintShown());
+    engine::Transform& body = rt->Find("Player")->transform();
+    body.Rotate({0, TutorialManager::kLookedAroundDegrees - 5, 0});
+    rt->Step();
+    EXPECT_TRUE(HintShown());
+    body.Rotate({0, 10, 0});
+    rt->Step();
+    EXPECT_FALSE(HintShown());
+    rt->RunFor(3);
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(log.Count("Rotate the screen to continue."), 0u);
 }
 
 // The joystick's first-move hint asks for the joystick without a rotation; moving it
