@@ -74,6 +74,9 @@ inline constexpr Line kObjectiveBox{{1000, 100}, 36, {30, 8}};
 inline constexpr Line kPromptBand{{1100, 80}, 40, {20, 4}};
 inline constexpr float kTickSize = 76, kTickFontSize = 30;
 inline constexpr const char* kTickMark = "OK";
+// The prompt line's and the tick's object names, which the player's guide is handed.
+inline constexpr const char* kPromptObject = "GuidePrompt";
+inline constexpr const char* kTickObject = "GuideTick";
 // The hint stands low in the middle of the bottom edge, under the UNPACK button and
 // between the joystick and the THROW button, clear of the counter's goods.
 inline constexpr glm::vec2 kHintAnchor{0.5f, 0}, kHintPosition{0, 125};

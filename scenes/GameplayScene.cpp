@@ -4,6 +4,7 @@
 
 #include "content/Boxes.h"
 #include "content/Customers.h"
+#include "content/Guide.h"
 #include "content/Catalog.h"
 #include "content/Sky.h"
 #include "content/Tunables.h"
@@ -282,8 +283,8 @@ void BuildGameplay(engine::Runtime& rt) {
         ui->pcProducts = pc;
         ui->cameraLook = look;
         BuildHudSettings(*ui, look);
-        hands->textfield = rt.Find("GuidePrompt")->GetComponent<engine::Text>();
-        hands->tick = rt.Find("GuideTick");
+        hands->textfield = rt.Find(content::guide::kPromptObject)->GetComponent<engine::Text>();
+        hands->tick = rt.Find(content::guide::kTickObject);
         hands->tick->SetActive(false);
         hands->LeaveCashCounterBtn = ui->_leaveButton;
         WireControls(*ui, *hands);

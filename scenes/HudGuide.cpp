@@ -22,6 +22,7 @@
 #include "scenes/HudBuild.h"
 #include "scenes/HudLayout.h"
 #include "scenes/ShopProps.h"
+#include "scenes/ShopScreen.h"
 
 namespace scenes {
 
@@ -156,9 +157,9 @@ void BuildGuideLines(Transform* hud, UIManager& ui) {
     // A dark band behind the words, only while there are words to show.
     promptChip->AddComponent<PromptBand>();
     promptChip->GetComponent<engine::Image>()->raycastTarget = false;
-    LineText("GuidePrompt", *promptChip, guide::kPromptBand)->bold = true;
+    LineText(guide::kPromptObject, *promptChip, guide::kPromptBand)->bold = true;
     const glm::vec2 tickSize{guide::kTickSize, guide::kTickSize};
-    GameObject* tick = Panel("GuideTick", &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, tickSize, kGreen);
+    GameObject* tick = Panel(guide::kTickObject, &promptChip->transform(), {0.5f, 0.5f}, {0, 0}, tickSize, kGreen);
     tick->GetComponent<engine::Image>()->cornerRadius = guide::kTickSize / 2;
     tick->GetComponent<engine::Image>()->raycastTarget = false;
     Label("Mark", &tick->transform(), {0.5f, 0.5f}, {0, 0}, tickSize, guide::kTickMark, guide::kTickFontSize)->color = {1, 1, 1, 1};
@@ -199,10 +200,10 @@ using LiveObjectives = std::function<ObjectivesRest*()>;
 void WireLicenceObjective(ObjectivesRest& obj, UIManager& ui, GameObject& shop, const LiveObjectives& live) {
     const int inShop = layer::kModal + 1;
     if (ui.ShopBtn) obj.shopBtnNav = PointerAt(&ui.ShopBtn->transform(), "ShopBtnNav", {1, 0.5f}, {60, 0}, layer::kMarkers);
-    engine::Button* licencesTab = FirstButton(shop, "LicensesTabButton");
-    engine::Button* productsTab = FirstButton(shop, "ProductsTabButton");
+    engine::Button* licencesTab = FirstButton(shop, kLicensesTabButton);
+    engine::Button* productsTab = FirstButton(shop, kProductsTabButton);
     std::vector<engine::Button*> licenceButtons;
-    ButtonsNamed(shop.transform(), "LicenseButton", licenceButtons);
+    ButtonsNamed(shop.transform(), kLicenseButtonPrefix, licenceButtons);
     if (licencesTab) obj.licenseBtnNav = PointerAt(&licencesTab->transform(), "LicenseBtnNav", {0.5f, 0}, {0, -60}, inShop);
     if (!licenceButtons.empty())
         obj.licensePurchaseBtnNav =
@@ -225,8 +226,8 @@ void WireLicenceObjective(ObjectivesRest& obj, UIManager& ui, GameObject& shop, 
 // whether a rack was delivered, and a marker stands over the delivered box.
 void WireRackObjective(ObjectivesRest& obj, UIManager& ui, GameObject& shop, const LiveObjectives& live) {
     const int inShop = layer::kModal + 1;
-    engine::Button* unitsTab = FirstButton(shop, "UnitsTabButton");
-    engine::Button* rackBuy = FirstButton(shop, std::string("BuyUnit_") + content::kFruitRackKind);
+    engine::Button* unitsTab = FirstButton(shop, kUnitsTabButton);
+    engine::Button* rackBuy = FirstButton(shop, std::string(kBuyUnitPrefix) + content::kFruitRackKind);
     if (!ui.ShopBtn || !unitsTab || !rackBuy) return;
     // Beside SHOP in the wallet's group, past SHOP's pointer, under the day timer.
     Transform* wallet = ui.ShopBtn->transform().parent();
@@ -237,7 +238,8 @@ void WireRackObjective(ObjectivesRest& obj, UIManager& ui, GameObject& shop, con
     obj.furnitureBtn = &units->gameObject();
     obj.furnitureBtnNav = PointerAt(&units->transform(), "FurnitureBtnNav", {1, 0.5f}, {60, 0}, layer::kMarkers);
     obj.rackBuyBtnNav = PointerAt(&rackBuy->transform(), "RackBuyBtnNav", {0.5f, 0}, {0, -60}, inShop);
-    GameObject* bigBox = GuideMarker("NavBigBox", nullptr, content::kPackedBoxSpot + engine::Vector3(0, 1.6f, 0));
+    const engine::Vector3 overBox{0, 1.6f, 0};
+    GameObject* bigBox = GuideMarker("NavBigBox", nullptr, content::kPackedBoxSpot + overBox);
     obj.NavBigBox = bigBox;
 
     Ref<GameObject> shopRef = &shop;
@@ -249,11 +251,11 @@ void WireRackObjective(ObjectivesRest& obj, UIManager& ui, GameObject& shop, con
     unitsTab->AddListener([live] { if (auto* it = live()) it->OnClickFurnitureBtn(); });
     rackBuy->RemoveAllListeners();
     Ref<GameObject> markerRef = bigBox;
-    rackBuy->AddListener([live, markerRef] {
+    rackBuy->AddListener([live, markerRef, overBox] {
         ShelfSpawner* spawner = ShelfSpawner::instance;
         const bool delivered = spawner && spawner->Buy(content::kFruitRackKind);
         if (delivered && markerRef && spawner->spawnedRackBox)
-            markerRef->transform().SetPosition(spawner->spawnedRackBox->transform().position() + engine::Vector3(0, 1.6f, 0));
+            markerRef->transform().SetPosition(spawner->spawnedRackBox->transform().position() + overBox);
         if (auto* it = live()) it->OnClickFurnitureBuyBtn(delivered);
     });
 }

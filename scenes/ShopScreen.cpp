@@ -162,7 +162,7 @@ License BuildLicenceCard(Transform* page, int number, const content::LicenceDefi
                                "Needs level " + std::to_string(def.requiredShopLevel), 28)->gameObject();
     level->GetComponent<engine::Text>()->color = kMuted;
     l.UnlockAtLvlTxt = level;
-    l.licenseButton = TextButton("LicenseButton" + n, c, {1, 0}, {-180, 58}, {300, 88},
+    l.licenseButton = TextButton(kLicenseButtonPrefix + n, c, {1, 0}, {-180, 58}, {300, 88},
                                  "BUY " + MoneyText(static_cast<float>(def.cost)), kGreen, nullptr);
     GameObject* owned = Panel("LicenseOwned" + n, c, {1, 0}, {-180, 58}, {300, 88}, {0.16f, 0.55f, 0.30f, 1});
     Label("Label", &owned->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88}, "OWNED", 38)->color = {1, 1, 1, 1};
@@ -232,7 +232,7 @@ GameObject* BuildUnitsPage(engine::Runtime& rt, Transform* panel) {
         name->bold = true;
         name->color = kInk;
         Label("UnitPrice_" + k, c, {0.5f, 1}, {0, -430}, {330, 50}, MoneyText(kind.price), 36)->color = kMuted;
-        TextButton("BuyUnit_" + k, c, {0.5f, 1}, {0, -525}, {300, 100}, "BUY", kGreen, [k] {
+        TextButton(kBuyUnitPrefix + k, c, {0.5f, 1}, {0, -525}, {300, 100}, "BUY", kGreen, [k] {
             if (ShelfSpawner::instance) ShelfSpawner::instance->Buy(k);
         });
         auto* note = card->AddComponent<UnitCardNote>();
@@ -425,9 +425,9 @@ void BuildShopScreen(engine::Runtime& rt, GameManager& gm, GameObject& panelShop
         const char* title;
         GameObject* page;
     };
-    const std::vector<Tab> tabs{{"ProductsTabButton", "PRODUCTS", "Order Stock", products},
-                                {"LicensesTabButton", "LICENCES", "Licences", licences},
-                                {"UnitsTabButton", "UNITS", "Shelf Units", units}};
+    const std::vector<Tab> tabs{{kProductsTabButton, "PRODUCTS", "Order Stock", products},
+                                {kLicensesTabButton, "LICENCES", "Licences", licences},
+                                {kUnitsTabButton, "UNITS", "Shelf Units", units}};
     engine::Text* title = nullptr;
     for (Transform* child : p->children())
         if (child->gameObject().name == "ShopTitle") title = child->gameObject().GetComponent<engine::Text>();

@@ -13,6 +13,13 @@ class Runtime;
 
 namespace scenes {
 
+// The shop screen's objects that the guide's pointers find by name.
+inline constexpr const char* kProductsTabButton = "ProductsTabButton";
+inline constexpr const char* kLicensesTabButton = "LicensesTabButton";
+inline constexpr const char* kUnitsTabButton = "UnitsTabButton";
+inline constexpr const char* kLicenseButtonPrefix = "LicenseButton";  // then the licence's number
+inline constexpr const char* kBuyUnitPrefix = "BuyUnit_";             // then the unit's kind
+
 // Fills the (still empty) "PanelShop" panel of the HUD.
 void BuildShopScreen(engine::Runtime& rt, GameManager& gm, engine::GameObject& panelShop);
 
