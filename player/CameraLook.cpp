@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SavedKeys.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
@@ -17,7 +18,7 @@ void CameraLook::Start() {
         engine::Debug::LogError("Can't find any main camera in scene!\n(Set your camera tag as MainCamera)");
     }
     OnChangeSettings();
-    if (engine::SavedState::GetInt("FirstTouch") == 1) isfirstRotateTutorial = false;
+    if (engine::SavedState::GetInt(SavedKeys::kFirstTouch) == 1) isfirstRotateTutorial = false;
 }
 
 void CameraLook::OnChangeSettings() {
@@ -67,7 +68,7 @@ void CameraLook::Update() {
         if (ended) std::erase(m_AvailableTouchesId, id);
     }
     if (isfirstRotateTutorial) {
-        engine::SavedState::SetInt("FirstTouch", 1);
+        engine::SavedState::SetInt(SavedKeys::kFirstTouch, 1);
         engine::SavedState::Save();
         Invoke("NewMethod", 2.f);
     }
