@@ -74,6 +74,10 @@ void UIManager::Start() {
     HideButtonInterract();
     HideButtonLeaveDesk();
     HideButtonThrow();
+    if (AdController::instance) {  // the shop shows the standard banner, never the exit dialog's
+        AdController::instance->ShowBannerAd();
+        AdController::instance->hideNativeBannerAd();
+    }
     UpdateTotalEnergyDisplay();
     SetTextValueRecieved(0);
     SetTextValueTotal(0);
@@ -360,6 +364,8 @@ void UIManager::ExtraVideoEnergy() {
     SaveEnergy();
     getRewardVideoEnergy = false;
 }
+
+void UIManager::ClearRewardRequests() { getRewardVideoCash = getRewardVideoEnergy = getRewardInstantSpawn = false; }
 
 void UIManager::InstantSpawnPlz() {
     getRewardInstantSpawn = false;
