@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "engine/Time.h"
 #include "services/AdConstants.h"
 #include "services/AdController.h"
 #include "services/AdDisplay.h"
@@ -76,6 +77,7 @@ void DumpAdsState(engine::Runtime&, json& state) {
                     {"previousRewarded", PreviousRewarded()},
                     {"adWasShowing", AdConstants::IsAdWasShowing},
                     {"showsStarted", ads->showsStarted()},
+                    {"timeScale", engine::Time::timeScale()},
                     {"rewardsGranted", ads->rewardsGranted()},
                     {"pendingRewards", ads->pendingRewards()},
                     {"dialogue", ads->dialogue()},

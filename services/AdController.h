@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Ads.h"
 #include "content/Services.h"
 #include "engine/Component.h"
 #include "services/AdDisplay.h"
@@ -88,6 +89,9 @@ public:
     bool showAdsOnBecomeActive = true;
     bool HasSmartbanner = false;
     float delayForGaveReward = 0.25f, delayForNoReward = 0.25f;
+    // The countdowns before a static or interstitial ad and before a rewarded ad.
+    double adCountdownSeconds = content::kAdLoadingCountdownSeconds;
+    double rewardedCountdownSeconds = content::kRewardedCountdownSeconds;
     RewardsMethod rewardMethod = RewardsMethod::Callback;
     std::array<std::string, 5> adUnits;  // by AdType
     std::string bannerUnit, nativeBannerUnit;

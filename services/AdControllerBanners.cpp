@@ -168,8 +168,8 @@ void AdController::SubscribeBanner(BannerAdTypes type, const std::shared_ptr<ads
             engine::Debug::Log(line);
             const bool nativeKind = type == BannerAdTypes::NATIVE;
             if (!nativeKind) engine::Debug::Log(t.paid2);
-            auto view = weak.lock();
-            if (fbhandler) fbhandler->PaidAdAnalytics(t.paidKind, view ? view->ResponseInfo() : std::string(), v);
+            auto shown = weak.lock();
+            if (fbhandler) fbhandler->PaidAdAnalytics(t.paidKind, shown ? shown->ResponseInfo() : std::string(), v);
             if (nativeKind) engine::Debug::Log(t.paid2);
         });
     };

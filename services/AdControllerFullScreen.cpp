@@ -45,7 +45,7 @@ void AdController::ShowInterstitial() {
 }
 
 void AdController::EnableCounterBeforeAd() {
-    StartCountdown(content::kAdLoadingCountdownSeconds, [this] { ShowAdAfterTheCounter(); });
+    StartCountdown(adCountdownSeconds, [this] { ShowAdAfterTheCounter(); });
 }
 
 void AdController::StartCountdown(double seconds, std::function<void()> done) {
@@ -79,7 +79,7 @@ void AdController::ShowRewardedAdAfterCounter() {
     ShowHeld(AdType::REWARDED);
 }
 
-void AdController::ShowAdsLoadingUI() { StartCountdown(content::kAdLoadingCountdownSeconds, [this] { DestroyAdsLoadingUI(); }); }
+void AdController::ShowAdsLoadingUI() { StartCountdown(adCountdownSeconds, [this] { DestroyAdsLoadingUI(); }); }
 
 void AdController::DestroyAdsLoadingUI() { AdEvents::adsLoadingUIMethod.Raise(); }
 

@@ -32,7 +32,7 @@ void AdController::RequestRewardedPath(AdType kind) {
         return;
     }
     Request(kind);
-    StartCountdown(content::kRewardedCountdownSeconds, [this] { CheckWhichAdToShow(); });
+    StartCountdown(rewardedCountdownSeconds, [this] { CheckWhichAdToShow(); });
 }
 
 void AdController::CheckWhichAdToShow() {
