@@ -9,6 +9,9 @@
 #include "services/AdController.h"
 #include "services/AdDisplay.h"
 #include "services/CrossPromoManager.h"
+#include "services/AdTimer.h"
+#include "services/QeltSessionTimeManager.h"
+#include "engine/Runtime.h"
 
 using nlohmann::json;
 
@@ -48,7 +51,7 @@ const char* PreviousRewarded() {
 
 }  // namespace
 
-void DumpAdsState(engine::Runtime&, json& state) {
+void DumpAdsState(engine::Runtime& rt, json& state) {
     AdController* ads = AdController::instance;
     if (!ads) return;
     json kinds = json::object();
@@ -86,4 +89,8 @@ void DumpAdsState(engine::Runtime&, json& state) {
                                          : json(nullptr)},
                     {"banners", banners},
                     {"display", Display()}};
+    if (const AdTimer* timer = rt.FindObjectOfType<AdTimer>())
+        state["ads"]["timer"] = {{"countdown", timer->countdown}, {"adShown", timer->adShown}, {"label", timer->label}};
+    if (const QeltSessionTimeManager* session = rt.FindObjectOfType<QeltSessionTimeManager>())
+        state["ads"]["sessionMilestones"] = session->currentThresholdIndex;
 }

@@ -10,6 +10,7 @@
 #include "services/HouseAdNetwork.h"
 #include "services/MainThreadDispatcher.h"
 #include "services/QeltAnalysisManager.h"
+#include "services/QeltSessionTimeManager.h"
 
 namespace services {
 
@@ -33,6 +34,7 @@ AdController& Start(engine::Runtime& rt, const content::ServiceAddresses& addres
     }
     analytics->Attach(log, uploader);
     go->AddComponent<CrossPromoManager>();
+    go->AddComponent<QeltSessionTimeManager>();
     auto* ads = go->AddComponent<AdController>();
     ads->SetNetwork(std::make_unique<ads::HouseAdNetwork>(adNetwork));
     ads->fbhandler = analytics;

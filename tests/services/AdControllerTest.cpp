@@ -298,6 +298,25 @@ TEST_F(AdService, ARewardedAdClosedBeforeItsRewardPaysNothingAndCancelsOnce) {
     AdEvents::cancelRewardedAdMethod.Unsubscribe(b);
 }
 
+TEST_F(AdService, ARewardThatArrivesAfterItsCloseWasDecidedIsStillPaidOnce) {
+    FirstPass();
+    int paid = 0;
+    const int token = AdEvents::gaveRewardMethod.Subscribe([&] { ++paid; });
+    ads->ShowAd(AdType::REWARDED);
+    auto ad = net->Answer(AdType::REWARDED);
+    rt.Step();
+    rt.RunFor(3.05);
+    ad->callbacks.opened();
+    ad->callbacks.closed();
+    rt.RunFor(0.5);  // the close's decision found no reward yet
+    ad->callbacks.earnedReward({10, "Reward"});
+    rt.RunFor(0.5);
+    ad->callbacks.earnedReward({10, "Reward"});  // a repeated callback
+    rt.RunFor(0.5);
+    EXPECT_EQ(paid, 1);
+    AdEvents::gaveRewardMethod.Unsubscribe(token);
+}
+
 TEST_F(AdService, AFullScreenAdStopsTheGameAndRestoresItsTimeScaleExactly) {
     FirstPass();
     engine::Time::SetTimeScale(0.5f);
