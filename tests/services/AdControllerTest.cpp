@@ -100,6 +100,16 @@ protected:
     }
     std::shared_ptr<FakeAd> firstInterstitial, firstStatic;
     void Frames(int n = 2) { rt.Step(n); }
+    // Asks for a rewarded ad, fills it and plays it past its countdown: on screen.
+    std::shared_ptr<FakeAd> WatchRewarded() {
+        ads->ShowAd(AdType::REWARDED);
+        auto ad = net->Answer(AdType::REWARDED);
+        rt.Step();
+        rt.RunFor(ads->rewardedCountdownSeconds + 0.05);
+        EXPECT_TRUE(ad->shown);
+        ad->callbacks.opened();
+        return ad;
+    }
 
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::InMemory();
     engine::Runtime rt;
@@ -285,11 +295,7 @@ TEST_F(AdService, ARewardedAdClosedBeforeItsRewardPaysNothingAndCancelsOnce) {
     int paid = 0, cancelled = 0;
     const int a = AdEvents::gaveRewardMethod.Subscribe([&] { ++paid; });
     const int b = AdEvents::cancelRewardedAdMethod.Subscribe([&] { ++cancelled; });
-    ads->ShowAd(AdType::REWARDED);
-    auto ad = net->Answer(AdType::REWARDED);
-    rt.Step();
-    rt.RunFor(3.05);
-    ad->callbacks.opened();
+    auto ad = WatchRewarded();
     ad->callbacks.closed();
     rt.RunFor(1.0);
     EXPECT_EQ(paid, 0);
@@ -302,11 +308,7 @@ TEST_F(AdService, ARewardThatArrivesAfterItsCloseWasDecidedIsStillPaidOnce) {
     FirstPass();
     int paid = 0;
     const int token = AdEvents::gaveRewardMethod.Subscribe([&] { ++paid; });
-    ads->ShowAd(AdType::REWARDED);
-    auto ad = net->Answer(AdType::REWARDED);
-    rt.Step();
-    rt.RunFor(3.05);
-    ad->callbacks.opened();
+    auto ad = WatchRewarded();
     ad->callbacks.closed();
     rt.RunFor(0.5);  // the close's decision found no reward yet
     ad->callbacks.earnedReward({10, "Reward"});
