@@ -253,8 +253,10 @@ TEST_F(AdService, AnAppOpenAdOlderThanFourHoursIsReplacedNotShown) {
 // Every show pays once, whatever order its earned and closed callbacks come in and on
 // whatever thread; nothing is left in the main-thread queue or the pending decisions.
 TEST_F(AdService, TenThousandShowsWithRacingCallbacksPayOneRewardEach) {
+    AdController::SetRemoteOverride("AppOpen_Ad_Active", true);
     FirstPass();
-    ads->rewardedCountdownSeconds = 0.05;
+    ads->rewardedCountdownSeconds = 0.05;  // short waits keep the run to a few frames a show
+    ads->delayForGaveReward = 0.02f;
     int paid = 0;
     const int token = AdEvents::gaveRewardMethod.Subscribe([&] { ++paid; });
     std::mt19937 random(7);
@@ -276,11 +278,14 @@ TEST_F(AdService, TenThousandShowsWithRacingCallbacksPayOneRewardEach) {
             closed();
             rt.Step();
             std::thread(earned).join();
-        } else {
+        } else {  // the player leaves the game and comes back between the two
             std::thread(closed).join();
+            rt.NotifyFocus(false);
+            rt.Step();
+            rt.NotifyFocus(true);
             std::thread(earned).join();
         }
-        rt.RunFor(0.3);
+        rt.Step(3);
     }
     rt.RunFor(0.3);
     AdEvents::gaveRewardMethod.Unsubscribe(token);
