@@ -289,6 +289,11 @@ void AdController::SetConsent(bool personalised) {
     InitializeGoogleMobileAds();
 }
 
+void AdController::OpenPrivacyOptions() {
+    ads::Display().consentNeeded = true;
+    engine::Debug::Log("Privacy form opened successfully.");
+}
+
 void AdController::InitializeGoogleMobileAds() {
     if (_isInitialized) return;
     _isInitialized = false;

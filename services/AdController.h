@@ -139,6 +139,8 @@ public:
     void SetConsent(bool personalised);
     // -1 not answered, 0 declined, 1 accepted.
     static int ConsentAnswer();
+    // Puts the consent dialog up again, for the player to change the answer.
+    void OpenPrivacyOptions();
 
     // Loading.
     void LoadAd(AdType type);

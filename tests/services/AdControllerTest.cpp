@@ -38,7 +38,11 @@ struct FakeNetwork : ads::AdNetwork {
         ads::LoadDone done;
     };
     std::vector<Pending> loads;
-    void Initialize(bool, std::function<void(std::map<std::string, int>)> done) override { done({{"Fake", 1}}); }
+    std::vector<bool> initialised;  // personalised or not, each time
+    void Initialize(bool personalised, std::function<void(std::map<std::string, int>)> done) override {
+        initialised.push_back(personalised);
+        if (done) done({{"Fake", 1}});
+    }
     void Load(AdType kind, const std::string&, ads::LoadDone done) override { loads.push_back({kind, std::move(done)}); }
     std::shared_ptr<ads::BannerView> CreateBanner(const std::string&, float, float, ads::BannerPosition) override {
         return nullptr;
@@ -343,4 +347,36 @@ TEST_F(AdService, AFullScreenAdStopsTheGameAndRestoresItsTimeScaleExactly) {
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_FALSE(engine::AudioListener::pause());
     EXPECT_EQ(net->Count(AdType::STATIC), 1) << "the next static ad is asked for";
+}
+
+// Until the player answers, nothing loads; a decline still serves ads, not personalised,
+// and the answer can be changed later.
+TEST(AdConsent, DecliningStillServesAdsAndTheAnswerCanChange) {
+    auto store = engine::KeyValueStore::InMemory();
+    engine::SavedState::SetStore(store.get());
+    AdConstants::Reset();
+    ConnectionManager::SetAddresses({});
+    engine::Runtime rt;
+    auto* ads = rt.CreateObject("Ads")->AddComponent<AdController>();
+    ads->useRemoteConfig = false;
+    auto n = std::make_unique<FakeNetwork>();
+    FakeNetwork* net = n.get();
+    ads->SetNetwork(std::move(n));
+    rt.Step(3);
+    EXPECT_TRUE(ads::Display().consentNeeded);
+    EXPECT_FALSE(ads->RewardedAdReady());
+    EXPECT_TRUE(net->initialised.empty());
+    ads::Actions().consent(false);
+    rt.Step(2);
+    EXPECT_FALSE(ads::Display().consentNeeded);
+    EXPECT_EQ(net->initialised, std::vector<bool>{false});
+    EXPECT_TRUE(ads->RewardedAdReady());
+    EXPECT_EQ(engine::SavedState::GetInt(SavedKeys::kAdConsent), 0);
+    ads->OpenPrivacyOptions();
+    EXPECT_TRUE(ads::Display().consentNeeded);
+    ads->SetConsent(true);
+    EXPECT_EQ(net->initialised, (std::vector<bool>{false, true}));
+    EXPECT_EQ(AdController::ConsentAnswer(), 1);
+    rt.NotifyQuit();
+    engine::SavedState::SetStore(nullptr);
 }
