@@ -14,6 +14,37 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "[KIND=]VALUE" for one of the house ad network's options; empty when it is good.
+std::string ParseAdOverride(std::string_view arg, std::string_view text, ads::NetworkOverrides& out) {
+    static constexpr const char* kKinds[] = {"static", "interstitial", "rewarded", "rewarded-interstitial", "app-open"};
+    ads::UnitOverride* target = &out.all;
+    std::string_view number = text;
+    if (const auto eq = text.find('='); eq != std::string_view::npos) {
+        const std::string_view kind = text.substr(0, eq);
+        number = text.substr(eq + 1);
+        target = nullptr;
+        for (std::size_t k = 0; k < std::size(kKinds); ++k)
+            if (kind == kKinds[k]) target = &out.byKind[k];
+        if (!target)
+            return std::string(arg) + ": unknown ad kind " + std::string(kind) +
+                   " (static, interstitial, rewarded, rewarded-interstitial or app-open)";
+    }
+    const std::string bad = std::string(arg) + " needs ";
+    if (arg == "--ad-fail") {
+        int code = 0;
+        if (!ParseNumber(number, code) || code < 0 || code > 99) return bad + "an error code from 0 to 99, not " + std::string(text);
+        target->failCode = code;
+        target->fill = 0.0;  // an outage: every load of the unit fails with the code
+        return {};
+    }
+    double x = 0;
+    const bool fill = arg == "--ad-fill";
+    if (!ParseNumber(number, x) || !std::isfinite(x) || x < 0 || (fill && x > 1) || (!fill && x > 600))
+        return bad + (fill ? "a fill rate from 0 to 1" : "a latency from 0 to 600 seconds") + ", not " + std::string(text);
+    (fill ? target->fill : target->latencySeconds) = x;
+    return {};
+}
+
 bool IsWebAddress(std::string_view url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
     for (char c : url)
@@ -49,6 +80,10 @@ const char* CommandLineUsage() {
            "  --remote-config URL fetch the remote configuration from this address at start\n"
            "  --analytics-url URL upload the analytics event files to this collector\n"
            "  --offline           contact no address at all (the probe's defaults included)\n"
+           "  --ad-fill [KIND=]F  the house ad network fills loads with chance F (0 to 1); KIND is\n"
+           "                      static, interstitial, rewarded, rewarded-interstitial or app-open\n"
+           "  --ad-latency [KIND=]S  house ad loads take S seconds (0 to 600)\n"
+           "  --ad-fail [KIND=]CODE  house ad loads fail with error CODE (0 to 99): an outage\n"
            "  --list-scenes       print the scenes of the build and exit\n"
            "  --help-scenario     print the scenario language's commands and exit\n"
            "  --help              show this text\n";
@@ -124,6 +159,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             } else {
                 cl.analyticsUrl = std::string(v);
             }
+        } else if (arg == "--ad-fill" || arg == "--ad-latency" || arg == "--ad-fail") {
+            if (!value(v)) continue;
+            if (std::string why = ParseAdOverride(arg, v, cl.adNetwork); !why.empty()) cl.errors.push_back(why);
         } else if (arg == "--offline") {
             cl.offline = true;
         } else {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "services/AdUnitOverrides.h"
+
 struct CommandLine {
     bool headless = false;
     bool window = false;          // open a window even where no display is named
@@ -29,6 +31,8 @@ struct CommandLine {
     std::optional<std::string> remoteConfigUrl;          // --remote-config
     std::optional<std::string> analyticsUrl;             // --analytics-url
     bool offline = false;                                // contact no address at all
+    // The house ad network: --ad-fill, --ad-latency, --ad-fail, each [KIND=]VALUE.
+    ads::NetworkOverrides adNetwork;
     std::vector<std::string> errors;
 };
 

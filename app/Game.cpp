@@ -104,7 +104,7 @@ void Game::StartServices() {
     // The test suites set SUPERMARKET_OFFLINE so that no run of theirs reaches past this machine.
     const char* offlineEnv = std::getenv("SUPERMARKET_OFFLINE");
     const bool offline = options_.offline || (offlineEnv && *offlineEnv && std::string(offlineEnv) != "0");
-    services::Start(*runtime_, addresses, dataDir_, offline);
+    services::Start(*runtime_, addresses, dataDir_, offline, options_.adNetwork);
 }
 
 int Game::RunHeadless() {

@@ -37,6 +37,7 @@ std::span<const ScriptCommand> ShopScriptCommands();
 std::span<const ScriptCommand> FingerScriptCommands();
 std::span<const ScriptCommand> StaffScriptCommands();
 std::span<const ScriptCommand> GuideScriptCommands();
+std::span<const ScriptCommand> AdScriptCommands();
 
 // The command a line's words name; null when none. `nameWords` is 1 or 2.
 const ScriptCommand* FindScriptCommand(const ScriptWords& w, std::size_t& nameWords);

@@ -35,7 +35,7 @@ bool Names(const ScriptCommand& c, const ScriptWords& w, std::size_t& nameWords)
 }  // namespace
 
 std::span<const ScriptCommandGroup> ScriptCommandGroups() {
-    static const std::array<ScriptCommandGroup, 6> groups{{
+    static const std::array<ScriptCommandGroup, 7> groups{{
         {"", BasicScriptCommands()},
         {"Checks:", CheckScriptCommands()},
         {"Ordering, the time of day and the shop level:", ShopScriptCommands()},
@@ -45,6 +45,9 @@ std::span<const ScriptCommandGroup> ScriptCommandGroups() {
          FingerScriptCommands()},
         {"The cashier candidates and the props:", StaffScriptCommands()},
         {"Scenes, the screen and the shop level:", GuideScriptCommands()},
+        {"Ads (KIND is static, interstitial, rewarded, rewarded-interstitial or app-open; waits are\n"
+         "on the game's real-time clock, virtual when headless):",
+         AdScriptCommands()},
     }};
     return groups;
 }

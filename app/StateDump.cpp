@@ -202,5 +202,6 @@ json DumpState(engine::Runtime& rt) {
     DumpShopState(rt, s);
     DumpStaffState(rt, s);
     DumpGuideState(rt, s);
+    DumpAdsState(rt, s);
     return s;
 }

@@ -20,3 +20,6 @@ void DumpStaffState(engine::Runtime& rt, nlohmann::json& state);
 // Adds the guide's step, prompt, arrows and saved flags, the objectives, the rotate and
 // joystick steps, the menu's values and the settings (StateDumpGuide.cpp).
 void DumpGuideState(engine::Runtime& rt, nlohmann::json& state);
+// Adds the ad service: each kind's loading, the pending list, consent, banners, rewards
+// and what is on screen (StateDumpAds.cpp).
+void DumpAdsState(engine::Runtime& rt, nlohmann::json& state);

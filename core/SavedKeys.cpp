@@ -42,6 +42,8 @@ constexpr std::array kExact{
     Exact{kNameOfShop, kText},
     Exact{kStoreName, kText},
     Exact{kRate, Int(0, 1, 1)},
+    Exact{kAdConsent, Int(-1, 1, -1)},
+    Exact{kSessionMilestones, Int(0, 11, 0)},
     Exact{kHiredCashier, Int(-1, 2, -1)},
     Exact{kBuyShelfFirst, Int(0, 2, 0)},
     // One-off progress: 1 once done.

@@ -33,6 +33,11 @@ inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kNameOfShop = "NameOfShop";
 inline constexpr std::string_view kStoreName = "storeName";
 inline constexpr std::string_view kRate = "RATE_KEY";
+// The player's answer to the ad consent dialog: -1 not answered, 0 declined (ads not
+// personalised), 1 accepted.
+inline constexpr std::string_view kAdConsent = "AdConsent";
+// The most session milestones (0 to 11) one run of the game has reached.
+inline constexpr std::string_view kSessionMilestones = "SessionMilestones";
 // Which cashier candidate the player hired (0 to 2); -1 while nobody is hired.
 inline constexpr std::string_view kHiredCashier = "HiredCashier";
 

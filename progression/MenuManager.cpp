@@ -51,12 +51,35 @@ void MenuManager::Start() {
     UpdateMoneyText();
     UpdateEnergyText();
     // No ad service: the reward buttons are greyed, and a tap says why.
-    const bool ads = RewardedAdsAvailable();
-    for (const auto& b : rewardButtons)
-        if (auto* img = b ? b->GetComponent<engine::Image>() : nullptr; img && !ads)
-            img->color = {0.55f, 0.56f, 0.58f, 0.95f};
+    GreyRewardButtons(!RewardedAdsAvailable());
     SetShown(exitPanel, false);
+    if (AdController::instance) {
+        AdController::instance->ShowBannerAd();
+        AdController::instance->hideNativeBannerAd();
+    }
     if (noticeText) noticeText->gameObject().SetActive(false);
+}
+
+// The ad service starts after the menu: the buttons light up once it can serve.
+void MenuManager::Update() {
+    if (instance == this) GreyRewardButtons(!RewardedAdsAvailable());
+}
+
+void MenuManager::GreyRewardButtons(bool grey) {
+    if (grey == greyed_) return;
+    greyed_ = grey;
+    if (grey) buttonColours_.clear();
+    for (std::size_t i = 0; i < rewardButtons.size(); ++i) {
+        auto* img = rewardButtons[i] ? rewardButtons[i]->GetComponent<engine::Image>() : nullptr;
+        if (!img) continue;
+        if (grey) {
+            buttonColours_.emplace_back(i, img->color);
+            img->color = {0.55f, 0.56f, 0.58f, 0.95f};
+        }
+    }
+    if (!grey)
+        for (const auto& [i, colour] : buttonColours_)
+            if (auto* img = rewardButtons[i] ? rewardButtons[i]->GetComponent<engine::Image>() : nullptr) img->color = colour;
 }
 
 void MenuManager::OnDestroy() {
@@ -151,9 +174,19 @@ void MenuManager::PrivacyPolicy() {
 void MenuManager::OnClickExitBtn() {
     SendEvent("Exit_Button_Clicked");
     SetShown(exitPanel, true);
+    if (AdController::instance) {  // the exit dialog carries the big banner
+        AdController::instance->showNativeBannerAd();
+        AdController::instance->HideBannerAd();
+    }
 }
 
-void MenuManager::OnClickNoExit() { SetShown(exitPanel, false); }
+void MenuManager::OnClickNoExit() {
+    SetShown(exitPanel, false);
+    if (AdController::instance) {
+        AdController::instance->hideNativeBannerAd();
+        AdController::instance->ShowBannerAd();
+    }
+}
 
 void MenuManager::ExitGame() { engine::Application::Quit(); }
 

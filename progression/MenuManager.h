@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Pref.h"
@@ -34,6 +35,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void StartGame();
@@ -57,11 +59,17 @@ public:
     void OnClickNoExit();
     void ExitGame();
 
-    // Whether a rewarded ad can be asked for: only with an ad service.
+    // Whether a rewarded ad can be asked for: an ad service is there and running.
     static bool RewardedAdsAvailable();
+    // Drops the reward requests no ad will pay (the ad service found none to show).
+    void ClearRewardRequests() { getReward = getRewardTenCoin = getRewardTenEnergy = false; }
+    // A short note under the buttons, gone after `noticeSeconds`.
+    void ShowNotice(const std::string& text);
 
 private:
     void RequestRewardedAd(bool& flag, const std::string& event);
-    void ShowNotice(const std::string& text);
     void HideNotice();
+    void GreyRewardButtons(bool grey);
+    bool greyed_ = false;
+    std::vector<std::pair<std::size_t, engine::Color>> buttonColours_;  // as they were before greying
 };

@@ -16,6 +16,7 @@
 #include "progression/CartManager.h"
 #include "progression/Toast.h"
 #include "services/AdController.h"
+#include "services/AdTimer.h"
 
 using engine::SavedState;
 using Prefs::Pref;
@@ -74,6 +75,11 @@ void UIManager::Start() {
     HideButtonInterract();
     HideButtonLeaveDesk();
     HideButtonThrow();
+    if (!GetComponent<AdTimer>()) gameObject().AddComponent<AdTimer>();  // the shop's timed interstitial
+    if (AdController::instance) {  // the shop shows the standard banner, never the exit dialog's
+        AdController::instance->ShowBannerAd();
+        AdController::instance->hideNativeBannerAd();
+    }
     UpdateTotalEnergyDisplay();
     SetTextValueRecieved(0);
     SetTextValueTotal(0);
@@ -360,6 +366,8 @@ void UIManager::ExtraVideoEnergy() {
     SaveEnergy();
     getRewardVideoEnergy = false;
 }
+
+void UIManager::ClearRewardRequests() { getRewardVideoCash = getRewardVideoEnergy = getRewardInstantSpawn = false; }
 
 void UIManager::InstantSpawnPlz() {
     getRewardInstantSpawn = false;

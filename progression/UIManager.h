@@ -143,7 +143,8 @@ public:
     static int EnergyRequiredForProfitCents(long profitCents);
 
     // Energy and rewards.
-    // Whether a rewarded ad can be watched now: an ad service is there and ready.
+    // Whether a rewarded ad can be asked for now: an ad service is there and running, so
+    // a tap ends in an ad, a rewarded promotion or a note saying why not.
     static bool RewardedAdsAvailable();
     void UpdateTotalEnergyDisplay();
     void SaveEnergy();
@@ -153,6 +154,8 @@ public:
     void ExtraVideoCash();
     void ExtraVideoEnergy();
     void InstantSpawnPlz();
+    // Drops the reward requests no ad will pay (the ad service found none to show).
+    void ClearRewardRequests();
     void SettingBtnAds();
     void KeepPlayingBtnAds();
 

@@ -4,6 +4,11 @@
 #include "engine/Application.h"
 #include "engine/Store.h"
 
+AdConstants::States AdConstants::currentState = AdConstants::States::OnGameOver;
+AdConstants::RewardedAdsShowState AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
+bool AdConstants::sawRewarded = false;
+bool AdConstants::sawCompleteRewardedAd = false;
+bool AdConstants::IsAdWasShowing = false;
 std::string AdConstants::packageName = "com.studio.ballrun";
 bool AdConstants::isInternetAvaialble = false;
 bool AdConstants::isInternetBeingChecked = false;
@@ -43,6 +48,9 @@ std::string AdConstants::Colorize(const std::string& text, const std::string& co
 }
 
 void AdConstants::Reset() {
+    currentState = States::OnGameOver;
+    previousRewardedAdShown = RewardedAdsShowState::None;
+    sawRewarded = sawCompleteRewardedAd = IsAdWasShowing = false;
     isInternetAvaialble = isInternetBeingChecked = isInternetWorking = shouldShowRateMenu = false;
     curTryForInternet = 0;
     isRewardedAdClosed = isUiOverNgui = false;

@@ -5,6 +5,15 @@
 #include <string>
 
 struct AdConstants {
+    enum class States { OnGameOver, OnPlaying, OnBecomeActive, OnPause, OnMainMenu, OnMoreGames, OnHalfSummaryMenu,
+                        Default, OnRewarded, OnRewardedInterstitial };
+    enum class RewardedAdsShowState { None, Rewarded, RewardedInterstitial };
+    static States currentState;
+    static RewardedAdsShowState previousRewardedAdShown;  // the rewarded kind that opened last
+    static bool sawRewarded;
+    static bool sawCompleteRewardedAd;
+    static bool IsAdWasShowing;  // a full-screen ad was just shown: the next app-open ad waits
+
     static std::string packageName;  // subject of the installed-package probe
     static bool isInternetAvaialble;
     static bool isInternetBeingChecked;

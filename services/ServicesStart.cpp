@@ -6,13 +6,16 @@
 #include "sdk/EventLog.h"
 #include "services/AdController.h"
 #include "services/ConnectionManager.h"
+#include "services/CrossPromoManager.h"
+#include "services/HouseAdNetwork.h"
 #include "services/MainThreadDispatcher.h"
 #include "services/QeltAnalysisManager.h"
+#include "services/QeltSessionTimeManager.h"
 
 namespace services {
 
 AdController& Start(engine::Runtime& rt, const content::ServiceAddresses& addresses,
-                    const std::filesystem::path& dataDir, bool offline) {
+                    const std::filesystem::path& dataDir, bool offline, const ads::NetworkOverrides& adNetwork) {
     ConnectionManager::SetAddresses(offline ? std::vector<std::string>{} : addresses.probeAddresses);
     engine::GameObject* go = rt.CreateObject("AdController");
     rt.DontDestroyOnLoad(go);
@@ -30,7 +33,10 @@ AdController& Start(engine::Runtime& rt, const content::ServiceAddresses& addres
         uploader = std::make_shared<sdk::EventUploader>(dataDir / "analytics", MainThreadDispatcher::Get().http(), s);
     }
     analytics->Attach(log, uploader);
+    go->AddComponent<CrossPromoManager>();
+    go->AddComponent<QeltSessionTimeManager>();
     auto* ads = go->AddComponent<AdController>();
+    ads->SetNetwork(std::make_unique<ads::HouseAdNetwork>(adNetwork));
     ads->fbhandler = analytics;
     ads->remoteConfigAddress = offline ? std::string() : addresses.remoteConfigAddress;
     ads->cacheFile = dataDir / "remote-config.json";

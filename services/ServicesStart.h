@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "content/Services.h"
+#include "services/AdUnitOverrides.h"
 
 namespace engine {
 class Runtime;
@@ -15,7 +16,8 @@ class AdController;
 namespace services {
 
 // `offline`: no address at all is contacted (the probe's defaults included).
+// `adNetwork`: changes to the house ad network's unit settings (fill, latency, failures).
 AdController& Start(engine::Runtime& rt, const content::ServiceAddresses& addresses,
-                    const std::filesystem::path& dataDir, bool offline);
+                    const std::filesystem::path& dataDir, bool offline, const ads::NetworkOverrides& adNetwork = {});
 
 }  // namespace services

@@ -48,6 +48,16 @@ TEST(CommandLineTest, ServiceAddressesReplaceTheDefaults) {
     EXPECT_FALSE(Parse({}).probeUrls);
 }
 
+TEST(CommandLineTest, AdNetworkOptionsChangeEveryUnitOrOneKind) {
+    const CommandLine cl = Parse({"--ad-fill", "0.25", "--ad-latency", "rewarded=4", "--ad-fail", "app-open=2"});
+    EXPECT_TRUE(cl.errors.empty());
+    EXPECT_EQ(cl.adNetwork.all.fill, 0.25);
+    EXPECT_EQ(cl.adNetwork.byKind[2].latencySeconds, 4.0);
+    EXPECT_FALSE(cl.adNetwork.all.latencySeconds);
+    EXPECT_EQ(cl.adNetwork.byKind[4].failCode, 2);
+    EXPECT_EQ(cl.adNetwork.byKind[4].fill, 0.0) << "a failure code is an outage of the unit";
+}
+
 TEST(CommandLineTest, RejectsBadValues) {
     struct Case {
         std::vector<std::string> args;
@@ -68,6 +78,12 @@ TEST(CommandLineTest, RejectsBadValues) {
         {{"--analytics-url", ""}, "--analytics-url needs an http or https address, not "},
         {{"--days", "0"}, "--days needs a whole number from 1 to 100000, not 0"},
         {{"--days", "2.5"}, "--days needs a whole number from 1 to 100000, not 2.5"},
+        {{"--ad-fill", "1.5"}, "--ad-fill needs a fill rate from 0 to 1, not 1.5"},
+        {{"--ad-fill", "nan"}, "--ad-fill needs a fill rate from 0 to 1, not nan"},
+        {{"--ad-fill", "banner=0"},
+         "--ad-fill: unknown ad kind banner (static, interstitial, rewarded, rewarded-interstitial or app-open)"},
+        {{"--ad-latency", "-2"}, "--ad-latency needs a latency from 0 to 600 seconds, not -2"},
+        {{"--ad-fail", "x"}, "--ad-fail needs an error code from 0 to 99, not x"},
         {{"--days", "3", "--frames", "9"},
          "--days plays whole days headless: it goes with no --window, --script, --frames, --seconds or --screenshot"},
     };

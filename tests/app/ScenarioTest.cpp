@@ -126,6 +126,10 @@ TEST_F(ScenarioTest, AWholeDayFromOrderingStockToTheDailyReport) {
     EXPECT_NE(r.out.find(R"("daysPlayed": 2)"), std::string::npos) << r.out;
 }
 
+TEST_F(ScenarioTest, ADayWithAdsShowsTheSixthCustomersInterstitialPaysARewardOnceAndAMenuBanner) {
+    ExpectPasses("ads_day.scenario", "--scene Gameplay --seed 1");
+}
+
 TEST(ScriptLineTest, QuotesEscapesAndComments) {
     std::string error;
     EXPECT_EQ(SplitScriptLine(R"(expect text ClockText "08:00"  # at opening)", &error),
