@@ -6,7 +6,9 @@ file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/core/*.cpp
   ${PROJECT_SOURCE_DIR}/player/*.cpp
   ${PROJECT_SOURCE_DIR}/progression/*.cpp
-  ${PROJECT_SOURCE_DIR}/services/*.cpp)
+  ${PROJECT_SOURCE_DIR}/services/*.cpp
+  # The guide's words are read by the player's guide steps as well as by the scenes.
+  ${PROJECT_SOURCE_DIR}/content/Guide.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC engine sdk PRIVATE nlohmann_json::nlohmann_json)
