@@ -7,7 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
+
+#include "FrameTimes.h"
 
 #include "core/GameManager.h"
 #include "core/Pref.h"
@@ -15,11 +16,7 @@
 
 namespace bench {
 
-inline double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+inline double ThreadSeconds() { return ThreadMicros() * 1e-6; }
 
 class DayOutcome {
 public:
