@@ -1,14 +1,14 @@
 // The scripted player's working day, headless, as the game plays it without a window:
-// how many times faster than real time it runs, the customers served, and the worst
-// frame of the day (a probe in the scene times every frame the player drives).
+// how many times faster than real time it runs, how it ended (DayOutcome.h), and the
+// worst frame of the day (a probe in the scene times every frame the player drives).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "DayOutcome.h"
 #include "FrameTimes.h"
 #include "app/Autoplay.h"
 #include "content/Tunables.h"
-#include "core/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -18,8 +18,7 @@ namespace {
 
 void BM_AutoplayDay(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    double simulated = 0, wall = 0;
-    int served = 0;
+    bench::DayOutcome day;
     bench::FrameTimes frames;
     for (auto _ : state) {
         auto store = engine::KeyValueStore::InMemory();
@@ -35,16 +34,15 @@ void BM_AutoplayDay(benchmark::State& state) {
             rt.DontDestroyOnLoad(probe);
             probe->AddComponent<bench::FrameProbe>()->times = &frames;
             const double start = rt.time().realtimeSinceStartup;
+            const double cpu0 = bench::ThreadSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             Autoplay(rt, content::WorkingDaySeconds());
-            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            simulated += rt.time().realtimeSinceStartup - start;
-            if (GameManager::instance) served += GameManager::instance->customersServedCount;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            day.Add(rt.time().realtimeSinceStartup - start, wall, bench::ThreadSeconds() - cpu0);
         }
         engine::SavedState::SetStore(nullptr);
     }
-    state.counters["realtime_factor"] = simulated / wall;
-    state.counters["served_per_day"] = static_cast<double>(served) / static_cast<double>(state.iterations());
+    day.Report(state);
     frames.Report(state);
 }
 BENCHMARK(BM_AutoplayDay)->Unit(benchmark::kMillisecond)->Iterations(3);

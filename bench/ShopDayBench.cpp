@@ -1,5 +1,5 @@
 // A whole shop day, headless, kept busy (BusyShop.h): how many times faster than real
-// time the day runs and its worst frame; and how long its frames take once the
+// time the day runs, how it ended and its worst frame; and how long its frames take once the
 // customers are in the shop, with the shop's own pool and with a pool of 50.
 #include <benchmark/benchmark.h>
 
@@ -9,27 +9,26 @@
 
 #include "BusyShop.h"
 #include "engine/Navigation.h"
+#include "DayOutcome.h"
 #include "FrameTimes.h"
 #include "content/Tunables.h"
 
 namespace {
 
 void BM_ShopDay(benchmark::State& state) {
-    double simulated = 0, wall = 0;
-    int served = 0;
+    bench::DayOutcome day;
     bench::FrameTimes frames;
     for (auto _ : state) {
         bench::BusyShop shop;
         engine::Runtime& rt = shop.rt();
         if (const char* q = std::getenv("BENCH_AVOIDANCE")) engine::NavigationWorld::Of(rt).settings.avoidanceQuality = std::atoi(q);
+        const double cpu0 = bench::ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) frames.Time([&] { shop.Frame(); });
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        simulated += rt.time().realtimeSinceStartup;
-        served += shop.gm().customersServedCount;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        day.Add(rt.time().realtimeSinceStartup, wall, bench::ThreadSeconds() - cpu0);
     }
-    state.counters["realtime_factor"] = simulated / wall;
-    state.counters["served_per_day"] = static_cast<double>(served) / static_cast<double>(state.iterations());
+    day.Report(state);
     frames.Report(state);
 }
 BENCHMARK(BM_ShopDay)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -178,7 +178,6 @@ void AudioSource::Play() {
         return;
     }
     Stop();
-    clip->pcm();
     VoiceRequest r;
     r.clip = clip;
     r.volume = EffectiveVolume(1.f);
@@ -198,7 +197,6 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
         Debug::LogWarning("PlayOneShot on '" + gameObject().name + "' was given no clip");
         return;
     }
-    oneShot->pcm();
     VoiceRequest r;
     r.clip = oneShot;
     r.volume = EffectiveVolume(volumeScale);
@@ -218,7 +216,6 @@ void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& atPoint, con
         Debug::LogWarning("PlayClipAtPoint was given no clip");
         return;
     }
-    atPoint->pcm();
     VoiceRequest r;
     r.clip = atPoint;
     r.volume = ClampVolume(vol) * AudioMixer::volume(AudioMixerGroup::Effects);

@@ -72,7 +72,9 @@ struct PlayedSound {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Starts a voice and returns its id (> 0), or 0 when nothing could play.
+    // Starts a voice and returns its id (> 0), or 0 when nothing could play. A device
+    // that sounds the clip asks it for its PCM here, on the main thread; one that only
+    // records (headless) never has a generated clip synthesised.
     virtual int Play(const VoiceRequest& request) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;

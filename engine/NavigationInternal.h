@@ -10,12 +10,22 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Navigation.h"
 
 namespace engine::nav_detail {
+
+// How far around a point the mesh is searched for a target or a path's ends.
+constexpr float kTargetExtents[3] = {2.f, 4.f, 2.f};
+inline Vector3 ToVec(const float* p) { return Vector3(p[0], p[1], p[2]); }
+// The turn of a transform about the vertical, in radians.
+inline float YawOf(const Transform& t) {
+    const Vector3 f = t.forward();
+    return std::atan2(f.x, f.z);
+}
 
 // Tile-cache helpers: plain memory, no compression, every polygon walkable.
 struct TempAllocator final : dtTileCacheAlloc {

@@ -159,7 +159,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
 bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
                         RaycastHit& out) {
-    Sync(false);
+    QuerySync();
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
     const Vector3 d = dir / len;
@@ -178,7 +178,7 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDist
 
 std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
                                               const QueryFilter& f) {
-    Sync(false);
+    QuerySync();
     std::vector<RaycastHit> out;
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return out;
@@ -199,7 +199,7 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vecto
 }
 
 std::vector<Collider*> WorldImpl::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f) {
-    Sync(false);
+    QuerySync();
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -288,5 +288,21 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 Vector3 Physics::gravity() { return PhysicsWorld::Of(Runtime::Current()).gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Of(Runtime::Current()).SetGravity(g); }
 void Physics::SyncTransforms() { CurrentWorld().Sync(false); }
+
+void physics_detail::WorldImpl::QuerySync() {
+    if (queryBatches > 0 && batchSynced) return;
+    Sync(false);
+    batchSynced = queryBatches > 0;
+}
+
+Physics::QueryBatch::QueryBatch() : rt_(Runtime::TryCurrent()) {
+    if (rt_) ++PhysicsWorld::Of(*rt_).impl().queryBatches;
+}
+
+Physics::QueryBatch::~QueryBatch() {
+    if (!rt_) return;
+    physics_detail::WorldImpl& world = PhysicsWorld::Of(*rt_).impl();
+    if (--world.queryBatches == 0) world.batchSynced = false;
+}
 
 }  // namespace engine

@@ -104,6 +104,20 @@ struct Physics {
     static bool GetIgnoreLayerCollision(int a, int b) { return engine::GetIgnoreLayerCollision(a, b); }
     // Brings the world up to date with the transforms now (queries do this themselves).
     static void SyncTransforms();
+
+    // While one is open, the running world's queries share the sync the first of them
+    // made, for a run of queries with nothing changed between them (a fan of rays): each
+    // query alone would bring every collider up to date again. Batches nest.
+    class QueryBatch {
+    public:
+        QueryBatch();
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        Runtime* rt_;
+    };
 };
 
 // The Bullet world of one runtime.
@@ -119,6 +133,7 @@ public:
     void OnFixedStep(float dt) override;
     void OnLateUpdate(float dt) override;
     void OnObjectDestroyed(GameObject& obj) override;
+    void OnObjectActivated(GameObject& obj) override;
     void OnSceneLoaded() override;
     void OnEndOfFrame() override;
 

@@ -176,6 +176,8 @@ struct WorldImpl {
     void Unregister(Rigidbody& r);
 
     void Sync(bool forStep);
+    // The sync before a query: skipped inside a query batch that already made one.
+    void QuerySync();
     void Step(float dt);
     void ObjectDestroyed(GameObject& obj);
     void ColliderDestroyed(Collider& c);
@@ -211,6 +213,7 @@ struct WorldImpl {
     void DeliverExitsOf(Collider& gone);
     bool IsDying(const GameObject& go) const;
     void MarkDying(GameObject& go);
+    void ObjectActivated(const GameObject& go);
 
     Runtime& rt;
     btDefaultCollisionConfiguration config;
@@ -222,10 +225,16 @@ struct WorldImpl {
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    // Beside each collider and body: parked when a sync found its object inactive and
+    // left it out of the world. Syncs pass a parked one without reading it (most of a
+    // sync's time went on such objects' memory) until its object becomes active again.
+    std::vector<char> colliderParked, bodyParked;
     std::map<PairKey, PairState> pairs;
     std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
     bool betweenFrames = true;  // after the end of a frame: destruction is scene or runtime teardown
     bool delivering = false;
+    int queryBatches = 0;       // query batches open now
+    bool batchSynced = false;   // the open batch made its sync
     std::uint64_t steps = 0;
     std::size_t bodiesInWorld = 0;
     // Moves on whenever a body is made or goes, so colliders look for their body again.

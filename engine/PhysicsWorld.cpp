@@ -259,6 +259,7 @@ void WorldImpl::Register(Collider& c, PhysicsWorld& owner) {
     c.world_ = &owner;
     c.registryIndex_ = colliders.size();
     colliders.push_back(&c);
+    colliderParked.push_back(0);
 }
 
 void WorldImpl::Unregister(Collider& c) {
@@ -266,6 +267,7 @@ void WorldImpl::Unregister(Collider& c) {
     const std::size_t i = c.registryIndex_;
     if (i < colliders.size() && colliders[i] == &c) {
         colliders.erase(colliders.begin() + std::ptrdiff_t(i));
+        colliderParked.erase(colliderParked.begin() + std::ptrdiff_t(i));
         for (std::size_t j = i; j < colliders.size(); ++j) colliders[j]->registryIndex_ = j;
     }
     c.world_ = nullptr;
@@ -275,6 +277,7 @@ void WorldImpl::Register(Rigidbody& r, PhysicsWorld& owner) {
     r.world_ = &owner;
     r.registryIndex_ = bodies.size();
     bodies.push_back(&r);
+    bodyParked.push_back(0);
 }
 
 void WorldImpl::Unregister(Rigidbody& r) {
@@ -285,6 +288,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
     const std::size_t i = r.registryIndex_;
     if (i < bodies.size() && bodies[i] == &r) {
         bodies.erase(bodies.begin() + std::ptrdiff_t(i));
+        bodyParked.erase(bodyParked.begin() + std::ptrdiff_t(i));
         for (std::size_t j = i; j < bodies.size(); ++j) bodies[j]->registryIndex_ = j;
     }
     r.world_ = nullptr;
@@ -562,17 +566,33 @@ void WorldImpl::SyncCollider(Collider& c) {
 }
 
 void WorldImpl::Sync(bool forStep) {
-    for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliderParked[i]) continue;
+        Collider& c = *colliders[i];
+        SyncCollider(c);
+        colliderParked[i] = !c.gameObject().activeInHierarchy() && !c.state_->built;
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (bodyParked[i]) continue;
         Rigidbody& r = *bodies[i];
         BodyState& bs = *r.state_;
         const GameObject& go = r.gameObject();
         if (!go.activeInHierarchy() || IsDying(go)) {
             if (bs.inWorld) DetachBody(r, false);
             bs.gather.clear();
+            bodyParked[i] = !go.activeInHierarchy() && !bs.inWorld;
             continue;
         }
         SyncBody(r, forStep);
+    }
+}
+
+void WorldImpl::ObjectActivated(const GameObject& go) {
+    for (const auto& comp : go.components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ < colliders.size() && colliders[c->registryIndex_] == c)
+            colliderParked[c->registryIndex_] = 0;
+        else if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->registryIndex_ < bodies.size() && bodies[r->registryIndex_] == r)
+            bodyParked[r->registryIndex_] = 0;
     }
 }
 
@@ -812,6 +832,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
 void PhysicsWorld::OnLateUpdate(float) { impl_->betweenFrames = false; }
 void PhysicsWorld::OnObjectDestroyed(GameObject& obj) { impl_->ObjectDestroyed(obj); }
+void PhysicsWorld::OnObjectActivated(GameObject& obj) { impl_->ObjectActivated(obj); }
 void PhysicsWorld::OnSceneLoaded() { impl_->SceneLoaded(); }
 void PhysicsWorld::OnEndOfFrame() {
     impl_->dying.clear();

@@ -45,8 +45,10 @@ void Screen::SetSleepTimeoutNever(bool never) { display().neverSleep = never; }
 Camera* Camera::main() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
-    for (GameObject* go : rt->FindAllWithTag("MainCamera"))
+    for (GameObject* go : rt->CameraObjects()) {
+        if (!go->activeInHierarchy() || go->tag != "MainCamera") continue;
         if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled) return cam;
+    }
     return nullptr;
 }
 

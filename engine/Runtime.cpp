@@ -393,6 +393,27 @@ std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
+const std::vector<GameObject*>& Runtime::CameraObjects() {
+    cameraObjects_.clear();
+    std::size_t kept = 0;
+    for (const ObjectHandle h : cameraOwners_) {
+        auto* go = static_cast<GameObject*>(ObjectRegistry::Resolve(h));
+        if (!go || go->destroyQueued_ || !objects_[go->slot_]) continue;
+        if (std::find(cameraObjects_.begin(), cameraObjects_.end(), go) != cameraObjects_.end()) continue;
+        cameraOwners_[kept++] = h;
+        cameraObjects_.push_back(go);
+    }
+    cameraOwners_.resize(kept);
+    // Slots keep their order when the list is compacted, so one sort after an addition holds.
+    if (!cameraOwnersSorted_) {
+        std::sort(cameraObjects_.begin(), cameraObjects_.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+        for (std::size_t i = 0; i < cameraObjects_.size(); ++i) cameraOwners_[i] = cameraObjects_[i]->handle();
+        cameraOwnersSorted_ = true;
+    }
+    return cameraObjects_;
+}
+
 GameObject* Runtime::FindById(int instanceId) const {
     auto it = byId_.find(instanceId);
     return it == byId_.end() ? nullptr : it->second;
@@ -452,6 +473,10 @@ void Runtime::OnComponentAdded(GameObject& owner, Component& c) {
     std::uint32_t h = Fnv(2166136261u, &owner.instanceId_, sizeof owner.instanceId_);
     h = Fnv(h, &idx, sizeof idx);
     c.instanceId_ = static_cast<int>(h | 1u);
+    if (c.typeId_ == TypeIdOf<Camera>()) {
+        cameraOwners_.push_back(owner.handle());
+        cameraOwnersSorted_ = false;
+    }
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     b->updateSlot_ = behaviours_.size();
@@ -510,6 +535,8 @@ void Runtime::RefreshActivation(GameObject& root) {
     };
     const Transform* parent = root.transform().parent();
     walk(root, parent ? parent->gameObject().activeInHierarchy() : true);
+    for (GameObject* go : turnedOn)
+        for (auto& [type, sys] : systems_) sys->OnObjectActivated(*go);
 
     for (GameObject* go : turnedOff) {
         for (auto& c : go->components_) {

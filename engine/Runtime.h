@@ -46,6 +46,7 @@ public:
     virtual void OnFixedStep(float /*dt*/) {}
     virtual void OnLateUpdate(float /*dt*/) {}
     virtual void OnObjectDestroyed(GameObject&) {}
+    virtual void OnObjectActivated(GameObject&) {}  // became active in the hierarchy
     virtual void OnSceneLoaded() {}
     virtual void OnEndOfFrame() {}
 };
@@ -91,6 +92,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     GameObject* FindById(int instanceId) const;
+    // Every live object that was given a Camera, in the order of the object list (the
+    // order a search of every object meets them in). A few, so finding the main camera
+    // each frame costs nothing like a walk over every object.
+    const std::vector<GameObject*>& CameraObjects();
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -203,6 +208,9 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> ordinals_;  // (parent key, name) -> next ordinal
     std::unordered_set<int> usedIds_;
     std::unordered_map<int, GameObject*> byId_;
+    std::vector<ObjectHandle> cameraOwners_;      // may hold gone objects, dropped when next read
+    std::vector<GameObject*> cameraObjects_;      // the live ones, as CameraObjects last gave them
+    bool cameraOwnersSorted_ = true;
     std::uint32_t sceneKey_ = 0;
 
     std::map<std::string, Ref<GameObject>, std::less<>> templates_;  // by prefab name

@@ -123,6 +123,7 @@ void PlayerInteract::Target() {
 // nearest hit first, so an object at the edge of the reticle is still found.
 bool PlayerInteract::CastAim(engine::RaycastHit& out) const {
     const engine::Transform& view = cam->transform();
+    const engine::Physics::QueryBatch oneSync;  // nothing moves between these rays
     if (engine::Physics::Raycast(view.position(), view.forward(), out, rayDistance, targetLayer)) return true;
     const float spread = std::tan(glm::radians(kAimSpreadDegrees));
     bool found = false;

@@ -363,6 +363,12 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
         {"and on again", [&] { box->enabled = true; }, 5.5f},
         {"a new parent, keeping the local pose", [&] { board->transform().SetParent(&stand->transform(), false); }, 17.5f},
         {"the new parent grows", [&] { stand->transform().SetLocalScale({1, 1, 2}); }, 15.f},
+        // While its object is off, a collider is passed over until some activation changes.
+        {"the new parent is switched off", [&] { stand->SetActive(false); }, -1.f},
+        {"the collider is switched off meanwhile", [&] { box->enabled = false; }, -1.f},
+        {"the parent moves while off", [&] { stand->transform().SetPosition({0, 0, 22}); }, -1.f},
+        {"the parent on, the collider still off", [&] { stand->SetActive(true); }, -1.f},
+        {"the collider on again, where the parent went", [&] { box->enabled = true; }, 17.f},
     };
     for (const Case& c : cases) {
         c.apply();
@@ -370,7 +376,21 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
         EXPECT_NEAR(RayDistance(), c.distance, 1e-3f) << c.change << ", asked again";
     }
     rt.Step();  // a fixed step's sync sees the same
-    EXPECT_NEAR(RayDistance(), 15.f, 1e-3f);
+    EXPECT_NEAR(RayDistance(), 17.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, QueriesInABatchShareOneSyncAndTheFirstAfterItSeesChangesAgain) {
+    GameObject* board = MakeBox(rt, "Board", {0, 1, 5}, Vector3(1));
+    {
+        const Physics::QueryBatch outer;
+        EXPECT_NEAR(RayDistance(), 4.5f, 1e-3f);
+        { const Physics::QueryBatch inner; }  // closing an inner batch keeps the outer one's sync
+        board->transform().SetPosition({0, 1, 8});
+        EXPECT_NEAR(RayDistance(), 4.5f, 1e-3f) << "a batch's queries share the first one's sync";
+    }
+    EXPECT_NEAR(RayDistance(), 7.5f, 1e-3f);
+    board->transform().SetPosition({0, 1, 9});
+    EXPECT_NEAR(RayDistance(), 8.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {

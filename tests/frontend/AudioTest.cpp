@@ -154,3 +154,20 @@ TEST(GameSounds, AClipIsRenderedWhenMadeNotWhenFirstPlayed) {
     EXPECT_EQ(clip->pcm().size(), 441u);
     EXPECT_EQ(calls, 441) << "playing it made the samples again";
 }
+
+// Headless, a sound is only recorded: a guide clip played for the first time mid-day
+// costs no synthesis (it took a frame of 5-11 ms).
+TEST_F(AudioTest, AGeneratedClipPlayedHeadlessIsNeverSynthesised) {
+    int calls = 0;
+    const auto prompt = AudioClip::FromGenerator("Prompt", 0.5f, [&](double) {
+        ++calls;
+        return 0.f;
+    });
+    AudioSource* s = Source();
+    s->clip = prompt;
+    s->Play();
+    s->PlayOneShot(prompt);
+    AudioSource::PlayClipAtPoint(prompt, {0, 0, 0});
+    EXPECT_EQ(played.CountOf("Prompt"), 3);
+    EXPECT_EQ(calls, 0);
+}

@@ -1,0 +1,370 @@
+// Navigation's build: the Recast passes that make the tiled mesh from the scene's
+// colliders, the tile cache that obstacles cut, and the crowd that walks on it.
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/ColliderGeometry.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/NavigationInternal.h"
+#include "engine/Physics.h"
+
+namespace engine {
+namespace nav_detail {
+
+// ---------------------------------------------------------------- tile-cache helpers
+
+void TempAllocator::reset() {
+    for (void* p : blocks) std::free(p);
+    blocks.clear();
+}
+
+void* TempAllocator::alloc(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (p) blocks.push_back(p);
+    return p;
+}
+
+dtStatus RawCompressor::compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed,
+                                 int maxCompressedSize, int* compressedSize) {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, std::size_t(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+}
+
+dtStatus RawCompressor::decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer,
+                                   int maxBufferSize, int* bufferSize) {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, std::size_t(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+}
+
+void MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
+    for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : kWalkFlag;
+}
+
+namespace {
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+unsigned NextPow2(unsigned v) {
+    unsigned p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+unsigned Log2(unsigned v) {
+    unsigned r = 0;
+    while ((1u << r) < v) ++r;
+    return r;
+}
+
+template <class T>
+bool InHierarchy(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (p->gameObject().GetComponent<T>()) return true;
+    return false;
+}
+
+bool IgnoredByModifier(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (auto* m = p->gameObject().GetComponent<NavMeshModifier>(); m && m->ignoreFromBuild) return true;
+    return false;
+}
+
+bool Contributes(const Collider& c) {
+    if (!c.enabled || c.isTrigger || !c.gameObject().activeInHierarchy()) return false;
+    if (c.attachedRigidbody()) return false;
+    const Transform& t = c.transform();
+    return !IgnoredByModifier(t) && !InHierarchy<NavMeshAgent>(t) && !InHierarchy<NavMeshObstacle>(t);
+}
+
+struct TileLayerData {
+    unsigned char* data;
+    int size;
+};
+
+struct BuildInput {
+    const TriangleSoup& soup;
+    std::vector<unsigned char> areas;           // per triangle
+    std::vector<Vector3> triMin, triMax;        // per triangle, for culling
+};
+
+void RasterizeTile(rcContext& ctx, const rcConfig& base, const BuildInput& in, int tx, int ty,
+                   RawCompressor& comp, std::vector<TileLayerData>& out) {
+    rcConfig cfg = base;
+    const float tileWorld = float(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = base.bmin[0] + float(tx) * tileWorld - float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] = base.bmin[2] + float(ty) * tileWorld - float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = base.bmin[0] + float(tx + 1) * tileWorld + float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] = base.bmin[2] + float(ty + 1) * tileWorld + float(cfg.borderSize) * cfg.cs;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const std::size_t ntri = in.areas.size();
+    for (std::size_t i = 0; i < ntri; ++i) {
+        if (in.triMax[i].x < cfg.bmin[0] || in.triMin[i].x > cfg.bmax[0] || in.triMax[i].z < cfg.bmin[2] ||
+            in.triMin[i].z > cfg.bmax[2])
+            continue;
+        tris.insert(tris.end(), {in.soup.indices[3 * i], in.soup.indices[3 * i + 1], in.soup.indices[3 * i + 2]});
+        areas.push_back(in.areas[i]);
+    }
+    if (tris.empty()) return;
+
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* chf = nullptr;
+    rcHeightfieldLayerSet* lset = nullptr;
+    auto cleanup = [&] {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeHeightfieldLayerSet(lset);
+    };
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        cleanup();
+        return;
+    }
+    const auto* verts = reinterpret_cast<const float*>(in.soup.vertices.data());
+    if (!rcRasterizeTriangles(&ctx, verts, int(in.soup.vertices.size()), tris.data(), areas.data(),
+                              int(areas.size()), *solid, cfg.walkableClimb)) {
+        cleanup();
+        return;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    chf = rcAllocCompactHeightfield();
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        cleanup();
+        return;
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        cleanup();
+        return;
+    }
+    lset = rcAllocHeightfieldLayerSet();
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
+        cleanup();
+        return;
+    }
+    for (int i = 0; i < lset->nlayers; ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = ty;
+        header.tlayer = i;
+        std::memcpy(header.bmin, layer.bmin, sizeof header.bmin);
+        std::memcpy(header.bmax, layer.bmax, sizeof header.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusSucceed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+            out.push_back({data, size});
+    }
+    cleanup();
+}
+
+dtObstacleAvoidanceParams AvoidanceParams(int quality) {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = static_cast<unsigned char>(quality >= 3 ? 7 : quality >= 2 ? 7 : 5);
+    p.adaptiveRings = static_cast<unsigned char>(quality >= 2 ? 2 : 2);
+    p.adaptiveDepth = static_cast<unsigned char>(quality >= 3 ? 5 : quality >= 2 ? 3 : 1);
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- build
+
+NavImpl::NavImpl(Runtime& runtime, NavigationWorld& o) : rt(runtime), owner(o) {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(0);
+}
+
+NavImpl::~NavImpl() {
+    for (auto& ref : agents)
+        if (NavMeshAgent* a = ref.get()) {
+            a->world_ = nullptr;
+            a->crowdIndex_ = -1;
+        }
+    for (auto& ref : obstacles)
+        if (NavMeshObstacle* o = ref.get()) {
+            o->world_ = nullptr;
+            o->ref_ = 0;
+        }
+    FreeMesh();
+}
+
+void NavImpl::FreeMesh() {
+    for (auto& ref : slots)
+        if (NavMeshAgent* a = ref.get()) a->crowdIndex_ = -1;
+    slots.clear();
+    for (auto& ref : obstacles)
+        if (NavMeshObstacle* o = ref.get()) o->ref_ = 0;
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(navMesh);
+    dtFreeTileCache(tileCache);
+    crowd = nullptr;
+    query = nullptr;
+    navMesh = nullptr;
+    tileCache = nullptr;
+    ++epoch;
+}
+
+void NavImpl::Build() {
+    const double start = NowMs();
+    FreeMesh();
+    built = true;
+    dirty = false;
+    ++builds;
+    ++meshChanges;
+    const NavMeshBuildSettings& s = owner.settings;
+
+    TriangleSoup soup;
+    if (PhysicsWorld* pw = PhysicsWorld::Find(rt))
+        for (const Collider* c : pw->colliders())
+            if (Contributes(*c)) AppendColliderTriangles(*c, soup);
+    // Recast reports a flat surface at the top of the cell it falls in, one cell height
+    // above where it is: lower the input by that much so that floors come out where they are.
+    for (Vector3& v : soup.vertices) v.y -= s.cellHeight;
+    const std::size_t ntri = soup.indices.size() / 3;
+    if (ntri == 0) {
+        lastBuildMs = NowMs() - start;
+        return;
+    }
+
+    BuildInput in{soup, {}, {}, {}};
+    in.areas.resize(ntri);
+    in.triMin.resize(ntri);
+    in.triMax.resize(ntri);
+    const float walkableThr = std::cos(glm::radians(s.maxSlope));
+    Vector3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
+    for (std::size_t i = 0; i < ntri; ++i) {
+        const Vector3& a = soup.vertices[std::size_t(soup.indices[3 * i])];
+        const Vector3& b = soup.vertices[std::size_t(soup.indices[3 * i + 1])];
+        const Vector3& c = soup.vertices[std::size_t(soup.indices[3 * i + 2])];
+        const Vector3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        const float ny = len > 0 ? n.y / len : 0.f;
+        const bool walkable = ny > walkableThr || (soup.twoSided[i] && -ny > walkableThr);
+        in.areas[i] = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        in.triMin[i] = glm::min(a, glm::min(b, c));
+        in.triMax[i] = glm::max(a, glm::max(b, c));
+        bmin = glm::min(bmin, in.triMin[i]);
+        bmax = glm::max(bmax, in.triMax[i]);
+    }
+    // Heights on a whole number of cells from a multiple of the cell height, so that a
+    // floor at y = 0 comes out at exactly 0.
+    bmin.y = std::floor(bmin.y / s.cellHeight) * s.cellHeight - s.cellHeight;
+    bmax.y += s.agentHeight + s.cellHeight;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(s.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = s.maxSimplificationError;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.tileSize = std::clamp(s.tileSize, 16, 240);
+    cfg.borderSize = cfg.walkableRadius + 3;
+    std::memcpy(cfg.bmin, &bmin.x, sizeof cfg.bmin);
+    std::memcpy(cfg.bmax, &bmax.x, sizeof cfg.bmax);
+    const float tileWorld = float(cfg.tileSize) * cfg.cs;
+    const int tw = std::max(1, int(std::ceil((bmax.x - bmin.x) / tileWorld)));
+    const int th = std::max(1, int(std::ceil((bmax.z - bmin.z) / tileWorld)));
+
+    rcContext ctx(false);
+    std::vector<TileLayerData> layers;
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) RasterizeTile(ctx, cfg, in, tx, ty, tcomp, layers);
+    if (layers.empty()) {
+        lastBuildMs = NowMs() - start;
+        return;
+    }
+
+    dtTileCacheParams tcp{};
+    std::memcpy(tcp.orig, &bmin.x, sizeof tcp.orig);
+    tcp.cs = cfg.cs;
+    tcp.ch = cfg.ch;
+    tcp.width = cfg.tileSize;
+    tcp.height = cfg.tileSize;
+    tcp.walkableHeight = s.agentHeight;
+    tcp.walkableRadius = s.agentRadius;
+    tcp.walkableClimb = s.agentClimb;
+    tcp.maxSimplificationError = s.maxSimplificationError;
+    tcp.maxTiles = int(layers.size()) + 8;
+    tcp.maxObstacles = std::max(8, s.maxObstacles);
+    tileCache = dtAllocTileCache();
+    const unsigned maxTiles = NextPow2(unsigned(layers.size()));
+    const unsigned tileBits = Log2(maxTiles);
+    dtNavMeshParams nmp{};
+    std::memcpy(nmp.orig, &bmin.x, sizeof nmp.orig);
+    nmp.tileWidth = tileWorld;
+    nmp.tileHeight = tileWorld;
+    nmp.maxTiles = int(maxTiles);
+    nmp.maxPolys = 1 << std::min(22u - std::min(tileBits, 12u), 16u);
+    navMesh = dtAllocNavMesh();
+    query = dtAllocNavMeshQuery();
+    if (!tileCache || !navMesh || !query || dtStatusFailed(tileCache->init(&tcp, &talloc, &tcomp, &tmproc)) ||
+        dtStatusFailed(navMesh->init(&nmp)) || dtStatusFailed(query->init(navMesh, 4096))) {
+        for (auto& l : layers) dtFree(l.data);
+        Debug::LogError("NavMesh: could not set up the navigation mesh.");
+        FreeMesh();
+        lastBuildMs = NowMs() - start;
+        return;
+    }
+    for (auto& l : layers)
+        if (dtStatusFailed(tileCache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(l.data);
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) tileCache->buildNavMeshTilesAt(tx, ty, navMesh);
+
+    crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(std::max(1, s.maxAgents), std::max(1.f, s.agentRadius * 3.f), navMesh)) {
+        Debug::LogError("NavMesh: could not set up the crowd.");
+        dtFreeCrowd(crowd);
+        crowd = nullptr;
+    } else {
+        for (int q = 0; q < 4; ++q) {
+            const dtObstacleAvoidanceParams p = AvoidanceParams(q);
+            crowd->setObstacleAvoidanceParams(q, &p);
+        }
+        crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+        slots.assign(std::size_t(std::max(1, s.maxAgents)), Ref<NavMeshAgent>());
+    }
+    lastBuildMs = NowMs() - start;
+}
+
+
+}  // namespace nav_detail
+}  // namespace engine

@@ -1,0 +1,410 @@
+// Navigation each frame: obstacles cut into the tile cache, agents placed in the crowd,
+// their paths asked for, the crowd's step, and its results written back to the agents.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/NavigationInternal.h"
+
+namespace engine {
+namespace nav_detail {
+namespace {
+
+constexpr float kPlacementExtents[3] = {1.f, 2.f, 1.f};
+constexpr float kMaxCrowdStep = 1.f / 30.f;
+constexpr int kMaxCrowdSteps = 8;
+
+float DistXZ(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float DistXZ(const float* a, const Vector3& b) { return std::hypot(a[0] - b.x, a[2] - b.z); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- frame
+
+void NavImpl::Frame(float dt) {
+    for (auto it = agents.begin(); it != agents.end();) it = it->get() ? it + 1 : agents.erase(it);
+    for (auto it = obstacles.begin(); it != obstacles.end();) it = it->get() ? it + 1 : obstacles.erase(it);
+    if ((dirty || !built) && (!agents.empty() || !obstacles.empty())) Build();
+    if (!navMesh) {
+        SyncAgents();  // reports agents that cannot be placed
+        return;
+    }
+    SyncObstacles();
+    FlushTileCache();
+    SyncAgents();
+    StepCrowd(dt);
+    AfterStep(dt);
+}
+
+bool NavImpl::Nearest(const Vector3& p, const float* ext, dtPolyRef& ref, Vector3& out) const {
+    if (!query) return false;
+    ref = 0;
+    float pt[3];
+    if (dtStatusFailed(query->findNearestPoly(&p.x, ext, &filter, &ref, pt)) || !ref) return false;
+    out = ToVec(pt);
+    return true;
+}
+
+void NavImpl::FlushTileCache() {
+    if (!tileCache || !navMesh) return;
+    bool upToDate = false;
+    for (int i = 0; i < 512 && !upToDate; ++i)
+        if (dtStatusFailed(tileCache->update(0.f, navMesh, &upToDate))) break;
+    // Counted once the tiles are rebuilt, so a lookup between an obstacle's change and
+    // the flush is made again after it.
+    if (obstaclesChanged) ++meshChanges;
+    obstaclesChanged = false;
+}
+
+// ---------------------------------------------------------------- obstacles
+
+bool NavImpl::IsCut(const NavMeshObstacle& o) const { return tileCache && o.ref_ != 0 && o.epoch_ == epoch; }
+
+bool NavImpl::Cut(NavMeshObstacle& o) {
+    if (!tileCache) return false;
+    const Transform& t = o.transform();
+    const Vector3 s = t.lossyScale();
+    const Vector3 centre = t.TransformPoint(o.center);
+    const float yaw = YawOf(t);
+    const float inflate = owner.settings.agentRadius;
+    auto add = [&](dtObstacleRef* ref) -> dtStatus {
+        if (o.shape == NavMeshObstacleShape::Capsule) {
+            const float r = o.radius * std::max(std::abs(s.x), std::abs(s.z)) + inflate;
+            const float h = o.height * std::abs(s.y);
+            const float below = owner.settings.agentClimb;
+            const Vector3 bottom = centre - Vector3(0, h * 0.5f + below, 0);
+            return tileCache->addObstacle(&bottom.x, r, h + below, ref);
+        }
+        Vector3 half = glm::abs(o.size * s) * 0.5f + Vector3(inflate, owner.settings.agentClimb, inflate);
+        return tileCache->addBoxObstacle(&centre.x, &half.x, yaw, ref);
+    };
+    dtObstacleRef ref = 0;
+    dtStatus st = add(&ref);
+    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+        FlushTileCache();
+        st = add(&ref);
+    }
+    if (dtStatusFailed(st)) {
+        Debug::LogWarning("NavMeshObstacle '" + o.name() + "' could not be carved (too many obstacles).");
+        return false;
+    }
+    o.ref_ = ref;
+    o.epoch_ = epoch;
+    obstaclesChanged = true;
+    o.placedAt_ = t.position();
+    o.placedYaw_ = yaw;
+    return true;
+}
+
+void NavImpl::Uncut(NavMeshObstacle& o) {
+    if (!IsCut(o)) {
+        o.ref_ = 0;
+        return;
+    }
+    dtStatus st = tileCache->removeObstacle(o.ref_);
+    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+        FlushTileCache();
+        tileCache->removeObstacle(o.ref_);
+    }
+    o.ref_ = 0;
+    obstaclesChanged = true;
+}
+
+void NavImpl::SyncObstacles() {
+    for (auto& ref : obstacles) {
+        NavMeshObstacle* o = ref.get();
+        if (!o) continue;
+        if (!o->carving) {
+            if (IsCut(*o)) Uncut(*o);
+            continue;
+        }
+        if (!IsCut(*o)) {
+            Cut(*o);
+            continue;
+        }
+        const Transform& t = o->transform();
+        const float moved = glm::length(t.position() - o->placedAt_);
+        float turn = std::abs(YawOf(t) - o->placedYaw_);
+        turn = std::min(turn, 2.f * 3.14159265f - turn);
+        if (moved > o->carvingMoveThreshold || turn > glm::radians(2.f)) {
+            Uncut(*o);
+            Cut(*o);
+        }
+    }
+}
+
+void NavImpl::AddObstacle(NavMeshObstacle& o) {
+    for (auto& r : obstacles)
+        if (r.get() == &o) return;
+    obstacles.emplace_back(&o);
+}
+
+void NavImpl::RemoveObstacle(NavMeshObstacle& o) {
+    Uncut(o);
+    std::erase_if(obstacles, [&](const Ref<NavMeshObstacle>& r) { return !r || r.get() == &o; });
+}
+
+// ---------------------------------------------------------------- agents
+
+bool NavImpl::IsPlaced(const NavMeshAgent& a) const {
+    return crowd && a.epoch_ == epoch && a.crowdIndex_ >= 0 && std::size_t(a.crowdIndex_) < slots.size() &&
+           slots[std::size_t(a.crowdIndex_)].get() == &a;
+}
+
+const dtCrowdAgent* NavImpl::CrowdAgent(const NavMeshAgent& a) const {
+    return IsPlaced(a) ? crowd->getAgent(a.crowdIndex_) : nullptr;
+}
+
+namespace {
+
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a, int avoidance) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.01f);
+    p.height = std::max(a.height, 0.01f);
+    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.maxSpeed = std::max(a.speed, 0.f);
+    // DetourCrowd has no priorities: a less important agent looks further ahead and so
+    // starts giving way sooner.
+    const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
+    p.collisionQueryRange = p.radius * (14.f - 6.f * importance);
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.separationWeight = 0.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Sampling the ways past others is most of the crowd's cost: one who stands has no way
+    // to choose (the others still steer round it).
+    if (avoidance >= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(avoidance, 0));
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
+
+}  // namespace
+
+int NavImpl::Avoidance(const NavMeshAgent& a) const {
+    const bool standing = a.settled_ || a.stopped_ || !a.hasDestination_;
+    return standing ? -1 : std::clamp(owner.settings.avoidanceQuality, 0, 3);
+}
+
+void NavImpl::ApplyParams(NavMeshAgent& a, bool force) {
+    if (!IsPlaced(a)) return;
+    const int avoidance = Avoidance(a);
+    if (!force && a.appliedSpeed_ == a.speed && a.appliedAccel_ == a.acceleration && a.appliedRadius_ == a.radius &&
+        a.appliedHeight_ == a.height && a.appliedPriority_ == a.avoidancePriority && a.appliedAvoidance_ == avoidance)
+        return;
+    const dtCrowdAgentParams p = MakeParams(a, avoidance);
+    crowd->updateAgentParameters(a.crowdIndex_, &p);
+    a.appliedSpeed_ = a.speed;
+    a.appliedAccel_ = a.acceleration;
+    a.appliedRadius_ = a.radius;
+    a.appliedHeight_ = a.height;
+    a.appliedPriority_ = a.avoidancePriority;
+    a.appliedAvoidance_ = avoidance;
+}
+
+bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
+    Unplace(a);
+    dtPolyRef ref = 0;
+    Vector3 nearest;
+    if (!crowd || !Nearest(at, kPlacementExtents, ref, nearest)) {
+        if (!a.placementFailed_)
+            Debug::LogWarning("Failed to create agent because it is not close enough to the NavMesh ('" + a.name() + "').");
+        a.placementFailed_ = true;
+        a.failedAt_ = a.transform().position();
+        return false;
+    }
+    const dtCrowdAgentParams p = MakeParams(a, Avoidance(a));
+    const int idx = crowd->addAgent(&nearest.x, &p);
+    if (idx < 0) {
+        if (!a.placementFailed_)
+            Debug::LogError("NavMeshAgent '" + a.name() + "': the crowd is full (" +
+                            std::to_string(owner.settings.maxAgents) + " agents).");
+        a.placementFailed_ = true;
+        a.failedAt_ = a.transform().position();
+        return false;
+    }
+    slots[std::size_t(idx)] = &a;
+    a.crowdIndex_ = idx;
+    a.epoch_ = epoch;
+    a.placementFailed_ = false;
+    a.settled_ = false;
+    ApplyParams(a, true);
+    if (a.updatePosition) a.transform().SetPosition(nearest + Vector3(0, a.baseOffset, 0));
+    a.lastWritten_ = a.transform().position();
+    if (a.hasDestination_) a.needsRequest_ = true;
+    return true;
+}
+
+void NavImpl::Unplace(NavMeshAgent& a) {
+    if (IsPlaced(a)) {
+        crowd->removeAgent(a.crowdIndex_);
+        slots[std::size_t(a.crowdIndex_)] = nullptr;
+    }
+    a.crowdIndex_ = -1;
+}
+
+void NavImpl::AddAgent(NavMeshAgent& a) {
+    for (auto& r : agents)
+        if (r.get() == &a) return;
+    agents.emplace_back(&a);
+    a.placementFailed_ = false;
+}
+
+void NavImpl::RemoveAgent(NavMeshAgent& a) {
+    Unplace(a);
+    std::erase_if(agents, [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &a; });
+    a.hasDestination_ = a.needsRequest_ = a.settled_ = false;
+}
+
+bool NavImpl::Request(NavMeshAgent& a) {
+    if (!IsPlaced(a) || a.stopped_) return IsPlaced(a);
+    dtPolyRef ref = 0;
+    Vector3 p;
+    a.needsRequest_ = false;
+    a.resolvedAt_ = meshChanges;
+    if (!Nearest(a.destination_, kTargetExtents, ref, p)) {
+        a.hasDestination_ = false;
+        crowd->resetMoveTarget(a.crowdIndex_);
+        return false;
+    }
+    a.target_ = p;
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+    if (DistXZ(ag->npos, p) <= a.stoppingDistance + NavMeshAgent::kArrivalTolerance) {
+        Settle(a, *ag);
+        return true;
+    }
+    a.settled_ = false;
+    return crowd->requestMoveTarget(a.crowdIndex_, ref, &p.x);
+}
+
+void NavImpl::Settle(NavMeshAgent& a, dtCrowdAgent& ag) {
+    const float tol = NavMeshAgent::kArrivalTolerance;
+    Vector3 pos = ToVec(ag.npos);
+    if (a.stoppingDistance <= tol) {
+        pos = a.target_;
+        if (DistXZ(a.destination_, a.target_) <= tol) {
+            pos.x = a.destination_.x;
+            pos.z = a.destination_.z;
+        }
+        const float ext[3] = {0.2f, 1.f, 0.2f};
+        dtPolyRef ref = 0;
+        Vector3 on;
+        if (Nearest(pos, ext, ref, on)) {
+            pos.y = on.y;
+            ag.corridor.reset(ref, &pos.x);
+        }
+        std::memcpy(ag.npos, &pos.x, sizeof ag.npos);
+    }
+    crowd->resetMoveTarget(a.crowdIndex_);
+    std::fill(std::begin(ag.vel), std::end(ag.vel), 0.f);
+    std::fill(std::begin(ag.dvel), std::end(ag.dvel), 0.f);
+    std::fill(std::begin(ag.nvel), std::end(ag.nvel), 0.f);
+    a.settled_ = true;
+    a.target_ = a.stoppingDistance <= tol ? pos : a.target_;
+}
+
+void NavImpl::SyncAgents() {
+    const std::vector<Ref<NavMeshAgent>> list = agents;
+    for (const auto& ref : list) {
+        NavMeshAgent* a = ref.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        const Vector3 at = a->transform().position();
+        if (!IsPlaced(*a)) {
+            if (a->placementFailed_ && at == a->failedAt_) continue;  // try again once it is moved
+            Place(*a, at - Vector3(0, a->baseOffset, 0));
+            continue;
+        }
+        if (a->updatePosition && at != a->lastWritten_) {
+            // The game moved the object: the agent goes with it.
+            Place(*a, at - Vector3(0, a->baseOffset, 0));
+            continue;
+        }
+        if (a->hasDestination_ && a->resolvedAt_ != meshChanges &&
+            (!a->settled_ || DistXZ(a->target_, a->destination_) > NavMeshAgent::kArrivalTolerance))
+            a->needsRequest_ = true;  // the mesh changed: look the destination up again
+        if (a->needsRequest_ && a->hasDestination_ && !a->stopped_) Request(*a);
+        ApplyParams(*a, false);  // after the request: one who sets off samples from its first step
+    }
+}
+
+void NavImpl::StepCrowd(float dt) {
+    if (!crowd || !(dt > 0.f)) return;
+    // A long frame is walked in short steps: one big step scatters agents.
+    float remaining = dt;
+    for (int i = 0; i < kMaxCrowdSteps && remaining > 1e-6f; ++i) {
+        const float h = std::min(remaining, kMaxCrowdStep);
+        crowd->update(h, nullptr);
+        remaining -= h;
+    }
+}
+
+void NavImpl::AfterStep(float dt) {
+    if (!crowd) return;
+    const float tol = NavMeshAgent::kArrivalTolerance;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        NavMeshAgent* a = slots[i].get();
+        if (!a || !IsPlaced(*a)) continue;
+        dtCrowdAgent* ag = crowd->getEditableAgent(int(i));
+        if (a->settled_) {
+            // Others may push a standing agent: it holds its place unless pushed off it.
+            if (a->stoppingDistance <= tol) {
+                if (DistXZ(ag->npos, a->target_) <= tol) {
+                    std::memcpy(ag->npos, &a->target_.x, sizeof ag->npos);
+                    std::fill(std::begin(ag->vel), std::end(ag->vel), 0.f);
+                } else if (a->hasDestination_) {
+                    a->settled_ = false;
+                    a->needsRequest_ = true;
+                }
+            }
+        } else if (a->hasDestination_ && !a->stopped_ && !a->needsRequest_ &&
+                   ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                   DistXZ(ag->npos, a->target_) <= a->stoppingDistance + tol) {
+            Settle(*a, *ag);
+        }
+        Transform& t = a->transform();
+        if (a->updatePosition) {
+            t.SetPosition(ToVec(ag->npos) + Vector3(0, a->baseOffset, 0));
+            a->lastWritten_ = t.position();
+        }
+        if (a->updateRotation) {
+            const Vector3 v(ag->vel[0], 0.f, ag->vel[2]);
+            if (glm::length(v) > 0.05f) {
+                const float want = std::atan2(v.x, v.z);
+                const float yaw = YawOf(t);
+                float delta = std::remainder(want - yaw, 2.f * 3.14159265f);
+                const float maxStep = glm::radians(std::max(a->angularSpeed, 0.f)) * dt;
+                delta = std::clamp(delta, -maxStep, maxStep);
+                t.SetRotation(glm::angleAxis(yaw + delta, Vector3(0, 1, 0)));
+            }
+        }
+    }
+}
+
+float NavImpl::RemainingDistance(const NavMeshAgent& a) const {
+    const dtCrowdAgent* ag = CrowdAgent(a);
+    if (!ag || !a.hasDestination_) return 0.f;
+    if (a.settled_) return DistXZ(ag->npos, a.target_);
+    if (a.needsRequest_ || ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        return std::numeric_limits<float>::infinity();
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
+    constexpr int kMax = 128;
+    float pts[kMax * 3];
+    int count = 0;
+    const dtPathCorridor& c = ag->corridor;
+    if (dtStatusFailed(query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr,
+                                               nullptr, &count, kMax)) ||
+        count == 0)
+        return glm::length(ToVec(ag->npos) - a.target_);
+    float total = glm::length(ToVec(pts) - ToVec(ag->npos));
+    for (int i = 1; i < count; ++i) total += glm::length(ToVec(pts + 3 * i) - ToVec(pts + 3 * (i - 1)));
+    if (ag->partial) total += glm::length(ToVec(c.getTarget()) - a.target_);
+    return total;
+}
+
+}  // namespace nav_detail
+
+}  // namespace engine
