@@ -38,6 +38,7 @@
 #include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/HeldBoxHands.h"
 #include "scenes/HudKeys.h"
 #include "scenes/HudReticle.h"
 #include "scenes/PlayProps.h"
@@ -233,6 +234,7 @@ void BuildGameplay(engine::Runtime& rt) {
     hands->cam = camera;
     hands->camHolder = &holder->transform();
     hands->placeHolder = &boxPlace->transform();
+    BuildHeldBoxHands(*boxPlace, *hands);
     hands->player = player;
     hands->playerPositionCashCounter = &rt.Find("PlayerPositionCashCounter")->transform();
     rt.CreateObject("Tutorial")->AddComponent<TutorialManager>();
