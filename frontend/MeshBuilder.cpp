@@ -28,7 +28,9 @@ glm::vec3 SafeNormal(glm::vec3 n, glm::vec3 fallback) {
 
 }  // namespace
 
-UvRect LabelArt() { return {{0.f, engine::label::kArtBottom}, {1.f, 1.f}}; }
+// The view mirrors the game's left-handed frame, so a label runs from u 1 to 0 across
+// a face to read left to right on the screen.
+UvRect LabelArt() { return {{1.f, engine::label::kArtBottom}, {0.f, 1.f}}; }
 UvRect Plain() { return UvRect::Point({engine::label::kPlainU, engine::label::kStripV}); }
 UvRect Trim() { return UvRect::Point({engine::label::kTrimU, engine::label::kStripV}); }
 

@@ -22,7 +22,7 @@ UvRect Plain();     // the pack's own colour
 UvRect Trim();      // its cap, lid or seal colour
 
 // A quad from its corners as seen from outside: bottom-left, bottom-right, top-right,
-// top-left; the picture's left edge on the first, its bottom on the first two.
+// top-left; `uv.low` on the first, `uv.high` on the third.
 void AddFace(MeshData& m, glm::vec3 bl, glm::vec3 br, glm::vec3 tr, glm::vec3 tl, UvRect uv);
 // A flat triangle facing `outward` whichever order its corners come in.
 void AddTriangle(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward, glm::vec2 uv);
