@@ -46,7 +46,7 @@ protected:
     void Run(float seconds, float speed = 0.f, engine::GameObject* who = nullptr) {
         if (!who) who = person;
         for (int frame = 0, frames = static_cast<int>(std::lround(seconds * 60.f)); frame < frames; ++frame) {
-            who->transform().SetPosition(who->transform().position() + glm::vec3(speed / 60.f, 0, 0));
+            if (speed != 0.f) who->transform().SetPosition(who->transform().position() + glm::vec3(speed / 60.f, 0, 0));
             poser.Update(rt, 1.f / 60.f);
         }
     }
