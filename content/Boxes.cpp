@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/BoxSticker.h"
 #include "engine/Animator.h"
 #include "engine/Layers.h"
 #include "engine/Physics.h"
@@ -84,6 +85,7 @@ void BuildProductBox(engine::GameObject& root) {
 
     auto* io = root.AddComponent<InteractableObjects>();
     io->type = enums::Type::box;
+    AddBoxStickers(root, kSize);
     io->anim = anim;
     for (int row = 0; row < 3; ++row)
         for (int col3 = 0; col3 < 3; ++col3) {

@@ -12,13 +12,20 @@ class ProductLIst;
 
 namespace content {
 
+// The pattern printed behind a product's name.
+enum class LabelArt { Band, Stripes, Wave, Dots, Badge };
+
 struct ProductDefinition {
     std::string name;
-    engine::MeshKind shape;
-    engine::Vector3 size;   // metres
-    engine::Color color;
+    engine::MeshKind shape;  // one of the product packs
+    engine::Vector3 size;    // metres
+    engine::Color color;     // the pack's own colour, and the label's main colour
     bool fridge;
     float originalPrice, marketPrice, pickedPrice;
+    engine::Color trim;   // cap, lid, seal or stem
+    engine::Color paper;  // the label's ground
+    engine::Color ink;    // the name
+    LabelArt art;
 };
 
 const std::vector<ProductDefinition>& Products();

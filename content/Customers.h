@@ -2,7 +2,10 @@
 // and how many of them the shop keeps in its pool.
 #pragma once
 
+#include <cstdint>
+
 #include "content/Tunables.h"
+#include "engine/Rendering.h"
 
 namespace content {
 
@@ -44,5 +47,27 @@ int MaxCustomerPoolSize();
 float RowGap(const QueueArea& area, float gap);
 // Places in one row (or rows in the area) over `length` metres at a spacing.
 int PlacesAlong(float length, float gap);
+
+// How one person looks: every pool member draws its own from the looks seed and its
+// place in the pool, so the same seed always dresses the same crowd.
+enum class HairStyle { Short, Long, Bun, Bald, Cap };
+struct Appearance {
+    float height = 1.75f;  // metres, to the top of the head
+    float build = 1.f;     // width against an average build, 0.85..1.2
+    engine::Color skin, hair, shirt, trousers, shoes;
+    HairStyle hairStyle = HairStyle::Short;
+    bool longSleeves = false;
+};
+
+// The seed the shop's customers are dressed from.
+inline constexpr std::uint32_t kCustomerLooksSeed = 0x5eed1u;
+
+// Pure: a pool member's looks from the seed and its index, without touching the game's
+// random numbers, so dressing the crowd changes nothing in how it behaves.
+Appearance CustomerLook(std::uint32_t seed, int index);
+
+// A cashier candidate in the shop's uniform: the shirt and cap in the shop's green,
+// dark trousers; skin, hair, height and build still their own.
+Appearance StaffLook(int index);
 
 }  // namespace content

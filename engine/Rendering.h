@@ -38,6 +38,9 @@ public:
     float smoothness = 0.2f;
     // How many times "_MainTex" repeats across each face of the mesh (u, v).
     glm::vec2 textureScale{1, 1};
+    // The part of "_MainTex" this material shows (u, v of its corner, width, height):
+    // one picture of an atlas many materials share, so they still draw together.
+    glm::vec4 textureRect{0, 0, 1, 1};
 
     void SetTexture(const std::string& property, TextureRef texture) { textures_[property] = std::move(texture); }
     TextureRef GetTexture(const std::string& property) const {
@@ -54,7 +57,23 @@ private:
 };
 using MaterialRef = std::shared_ptr<Material>;
 
-enum class MeshKind { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+enum class MeshKind {
+    Box, Sphere, Cylinder, Capsule, Plane, Quad,
+    // Product packs. Each fills the unit box, stands on its base and shows its printed
+    // label (the material's texture rectangle) on its front and back.
+    Carton, Bottle, SauceBottle, Can, Jar, Tub, Bag, Pouch, Fruit, Banana, Loaf, Bar, Wedge, Roll, Pack,
+    // People, low-poly: a head, a hair cap, a tapered torso, a limb, a hand or shoe.
+    Head, HairCap, Torso, Limb, Hand,
+};
+
+// How a product pack's texture coordinates use its picture (0..1 within the material's
+// texture rectangle, v upwards): the printed label above `kArtBottom`; below it a strip,
+// plain in the pack's colour on the left half and in its trim colour (cap, lid, seal,
+// stem) on the right half, which the pack's unprinted faces sample.
+namespace label {
+inline constexpr float kArtBottom = 0.125f;
+inline constexpr float kPlainU = 0.25f, kTrimU = 0.75f, kStripV = 0.0625f;
+}  // namespace label
 
 // Draws a procedural mesh of the given kind: a unit shape scaled by `size` around
 // `center`, in the object's local space.

@@ -1,6 +1,7 @@
 #include "frontend/DrawBatches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace frontend {
@@ -29,6 +30,15 @@ void Append(const std::vector<DrawItem>& items, Keep keep, bool byMeshOnly, bool
 }
 
 }  // namespace
+
+glm::vec4 AtlasRect(const glm::vec4& r) {
+    const bool finite = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+    const float slack = 1e-4f;
+    if (finite && r.x >= 0.f && r.y >= 0.f && r.z > 0.f && r.w > 0.f && r.x + r.z <= 1.f + slack &&
+        r.y + r.w <= 1.f + slack)
+        return r;
+    return {0, 0, 1, 1};
+}
 
 FramePlan PlanFrame(std::vector<DrawItem>& items, bool shadows, float minShadowRadius, bool merge) {
     FramePlan plan;

@@ -24,6 +24,7 @@ struct Instance {
     glm::vec4 color{1.f};     // linear RGBA
     glm::vec4 emission{0.f};  // rgb, and w = 1 while it glows as highlighted
     glm::vec4 params{0.f};    // smoothness, two-sided, texture repeats u (0: untextured) and v
+    glm::vec4 uvRect{0, 0, 1, 1};  // the part of the texture shown: corner u, v, width, height (an atlas cell)
 };
 
 struct DrawItem {
@@ -45,6 +46,10 @@ struct Batch {
     int first = 0;  // index of the first instance in the frame's buffer
     int count = 0;
 };
+
+// A material's atlas cell as an instance shows it: a rectangle that is not finite or
+// leaves the texture shows the whole picture instead.
+glm::vec4 AtlasRect(const glm::vec4& rect);
 
 // The frame's draw lists, all in one instance buffer.
 struct FramePlan {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/Fonts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -19,8 +20,8 @@ namespace frontend {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+using content::kBoldFontPath;
+using content::kFontPath;
 // The atlas holds glyphs this tall at 720 lines; texts of other sizes scale from it.
 constexpr float kAtlasPixelsAt720 = 30.f;
 constexpr float kOverlayPixelsAt720 = 15.f;

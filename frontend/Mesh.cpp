@@ -1,5 +1,7 @@
 #include "frontend/Mesh.h"
 
+#include "frontend/ShapeMeshes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -143,6 +145,8 @@ MeshData Quad() {
 }  // namespace
 
 MeshData BuildMesh(engine::MeshKind kind, float capsuleAspect) {
+    if (IsProductPack(kind)) return BuildProductMesh(kind);
+    if (IsBodyPart(kind)) return BuildBodyMesh(kind);
     switch (kind) {
         case engine::MeshKind::Box: return Box();
         case engine::MeshKind::Sphere: return Sphere();
@@ -150,6 +154,7 @@ MeshData BuildMesh(engine::MeshKind kind, float capsuleAspect) {
         case engine::MeshKind::Capsule: return Capsule(std::max(1.f, capsuleAspect));
         case engine::MeshKind::Plane: return Plane();
         case engine::MeshKind::Quad: return Quad();
+        default: break;
     }
     return Box();
 }

@@ -1,7 +1,7 @@
 // Procedural meshes for the engine's MeshKinds, built on the CPU once per shape.
-// Every shape fills the unit box (-0.5..0.5) so a renderer's `size` scales it, except
-// the capsule, whose round ends must stay round: it is built for a height-to-width
-// ratio and scaled by the width (see CapsuleAspect).
+// Every shape fills the unit box (-0.5..0.5) so a renderer's `size` scales it (a hair
+// cap sits in its head's box), except the capsule, whose round ends must stay round:
+// it is built for a height-to-width ratio and scaled by the width (see CapsuleAspect).
 #pragma once
 
 #include <cstdint>

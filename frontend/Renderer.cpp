@@ -366,6 +366,7 @@ void Renderer::CollectItems(engine::Runtime& rt, const CharacterPoser& poser, co
         const glm::vec2 repeat(repeats(mat->textureScale.x), repeats(mat->textureScale.y));
         item.instance.params = {std::clamp(mat->smoothness, 0.f, 1.f), item.twoSided ? 1.f : 0.f, gt ? repeat.x : 0.f,
                                 gt ? repeat.y : 1.f};
+        if (gt) item.instance.uvRect = AtlasRect(mat->textureRect);
         items_.push_back(item);
     }
 }

@@ -31,6 +31,7 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iParams;
+layout(location = 10) in vec4 iUvRect;  // the texture's part this instance shows
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -47,7 +48,7 @@ void main() {
     vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
     vec3 n = cross(b, c) * aNormal.x + cross(c, a) * aNormal.y + cross(a, b) * aNormal.z;
     vNormal = dot(a, cross(b, c)) < 0.0 ? -n : n;
-    vUv = aUv;
+    vUv = iUvRect.xy + aUv * iUvRect.zw;
     vColor = iColor;
     vEmission = iEmission;
     vParams = iParams;

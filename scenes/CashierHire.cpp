@@ -15,6 +15,7 @@
 #include "progression/UIManager.h"
 #include "scenes/Build.h"
 #include "scenes/CashierStatus.h"
+#include "scenes/CharacterBody.h"
 #include "scenes/HudBuild.h"
 
 namespace scenes {
@@ -56,14 +57,11 @@ public:
 // A candidate: a figure in the shop's uniform colours, a collider the finger's ray
 // finds by its tag, and a navigation agent that walks it in.
 GameObject* BuildCandidate(engine::Runtime& rt, int index) {
-    static const Color shirts[] = {{0.15f, 0.55f, 0.45f, 1}, {0.55f, 0.25f, 0.55f, 1}, {0.85f, 0.45f, 0.15f, 1}};
     GameObject* c = rt.CreateObject("Candidate" + std::to_string(index + 1));
     c->tag = ShopCharacterManager::kCandidateTags[static_cast<std::size_t>(index)];
     c->transform().SetPosition(content::kCandidatesArriveFrom + engine::Vector3(1.2f * static_cast<float>(index - 1), 0, 0));
-    Shape("Legs", &c->transform(), MeshKind::Box, {0, 0, 0}, {0.32f, 0.85f, 0.2f}, {0.18f, 0.18f, 0.22f, 1});
-    Shape("Body", &c->transform(), MeshKind::Capsule, {0, 0.8f, 0}, {0.42f, 0.7f, 0.28f}, shirts[index % 3]);
-    Shape("Head", &c->transform(), MeshKind::Sphere, {0, 1.45f, 0}, {0.24f, 0.26f, 0.24f}, {0.9f, 0.72f, 0.58f, 1});
-    Shape("NameBadge", &c->transform(), MeshKind::Box, {0.1f, 1.1f, 0.15f}, {0.1f, 0.06f, 0.01f}, {1, 1, 1, 1});
+    BuildBody(*c, content::StaffLook(index));
+    Shape("NameBadge", &c->transform(), MeshKind::Box, {0.1f, 1.2f, 0.15f}, {0.1f, 0.06f, 0.01f}, {1, 1, 1, 1});
     c->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* capsule = c->AddComponent<engine::CapsuleCollider>();
     capsule->radius = 0.28f;

@@ -39,6 +39,7 @@
 #include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/HeldBoxHands.h"
 #include "scenes/HudKeys.h"
 #include "scenes/HudReticle.h"
 #include "scenes/PlayProps.h"
@@ -234,6 +235,7 @@ void BuildGameplay(engine::Runtime& rt) {
     hands->cam = camera;
     hands->camHolder = &holder->transform();
     hands->placeHolder = &boxPlace->transform();
+    BuildHeldBoxHands(*boxPlace, *hands);
     hands->player = player;
     hands->playerPositionCashCounter = &rt.Find("PlayerPositionCashCounter")->transform();
     rt.CreateObject("Tutorial")->AddComponent<TutorialManager>();

@@ -16,6 +16,7 @@
 #include "engine/UI.h"
 #include "player/InteractableObjects.h"
 #include "scenes/Build.h"
+#include "scenes/CharacterBody.h"
 
 namespace scenes {
 
@@ -104,17 +105,10 @@ void PromptBand::Update() {
 }
 
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {
-    static const Color shirts[] = {{0.85f, 0.3f, 0.3f, 1}, {0.3f, 0.55f, 0.85f, 1}, {0.35f, 0.7f, 0.4f, 1},
-                                   {0.9f, 0.7f, 0.25f, 1}, {0.6f, 0.4f, 0.75f, 1}, {0.95f, 0.55f, 0.2f, 1},
-                                   {0.25f, 0.65f, 0.7f, 1}, {0.8f, 0.45f, 0.6f, 1}};
-    static const Color skins[] = {{0.96f, 0.80f, 0.69f, 1}, {0.80f, 0.60f, 0.45f, 1}, {0.55f, 0.38f, 0.26f, 1},
-                                  {0.92f, 0.72f, 0.58f, 1}};
     engine::GameObject* c = rt.CreateObject(name);
     c->tag = "NPC";
     c->transform().SetPosition({0, 0, -30});
-    Shape("Legs", &c->transform(), MeshKind::Box, {0, 0, 0}, {0.32f, 0.85f, 0.2f}, {0.2f, 0.22f, 0.3f, 1});
-    Shape("Body", &c->transform(), MeshKind::Capsule, {0, 0.8f, 0}, {0.42f, 0.7f, 0.28f}, shirts[look % 8]);
-    Shape("Head", &c->transform(), MeshKind::Sphere, {0, 1.45f, 0}, {0.24f, 0.26f, 0.24f}, skins[look % 4]);
+    BuildBody(*c, content::CustomerLook(content::kCustomerLooksSeed, look));
     engine::GameObject* cash = Shape("Cash", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.16f, 0.01f, 0.07f},
                                      {0.35f, 0.7f, 0.35f, 1});
     engine::GameObject* card = Shape("Card", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.085f, 0.005f, 0.054f},

@@ -2,6 +2,8 @@
 // the see-through ones blend, and what the shadow pass gets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frontend/DrawBatches.h"
 
 namespace {
@@ -85,6 +87,20 @@ TEST(DrawBatches, WithoutMergingEveryMeshIsADrawOfItsOwn) {
     const frontend::FramePlan plan = frontend::PlanFrame(items, true, 0.3f, false);
     EXPECT_EQ(plan.opaque.size(), 3u);
     EXPECT_EQ(plan.shadow.size(), 3u);
+}
+
+TEST(DrawBatches, AtlasCellsOutsideTheTextureShowTheWholePicture) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const std::pair<glm::vec4, glm::vec4> cases[] = {
+        {{0.25f, 0.5f, 0.125f, 0.25f}, {0.25f, 0.5f, 0.125f, 0.25f}},  // a cell: kept
+        {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{0.9f, 0, 0.2f, 0.5f}, {0, 0, 1, 1}},  // past the right edge
+        {{-0.1f, 0, 0.5f, 0.5f}, {0, 0, 1, 1}},
+        {{0, 0, 0, 0.5f}, {0, 0, 1, 1}},  // no width
+        {{nan, 0, 0.5f, 0.5f}, {0, 0, 1, 1}},
+        {{0, 0, inf, 0.5f}, {0, 0, 1, 1}},
+    };
+    for (const auto& [rect, shown] : cases) EXPECT_EQ(frontend::AtlasRect(rect), shown) << rect.x << " " << rect.z;
 }
 
 }  // namespace
