@@ -72,7 +72,11 @@ void BuildShell(Transform* root) {
     for (GameObject* wall : {SolidBox("WallWest", root, {-7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall"),
                              SolidBox("WallEast", root, {7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall")})
         art::Dress(*wall, art::WallPaint(true));
-    for (GameObject* wall : {SolidBox("WallNorth", root, {0, 0, 10.1f}, {14.4f, 3, 0.2f}, kWall, "Wall"),
+    // The north wall leaves a doorway to the storage room behind it, the back room's door in
+    // it; the lintel sits above the reach of the walking capsule's step-up.
+    for (GameObject* wall : {SolidBox("WallNorth", root, {-3.2f, 0, 10.1f}, {8.0f, 3, 0.2f}, kWall, "Wall"),
+                             SolidBox("WallNorthEast", root, {4.5f, 0, 10.1f}, {5.4f, 3, 0.2f}, kWall, "Wall"),
+                             SolidBox("WallNorthLintel", root, {1.3f, 2.2f, 10.1f}, {1.0f, 0.8f, 0.2f}, kWall, "Wall"),
                              SolidBox("WallSouthWest", root, {-4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall"),
                              SolidBox("WallSouthEast", root, {4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall")})
         art::Dress(*wall, art::WallPaint(false));
@@ -189,8 +193,9 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* doorZone = Marker("StaffDoorTrigger", root, {5.8f, 0, 9.2f});
     AddBoxCollider(*doorZone, {1.6f, 2.2f, 1.4f}, true);
     doorZone->AddComponent<DoorTrigger>()->door = &staffDoor->transform();
-    // The back room's door beside the computer, which the player opens and closes.
-    AddHingedDoor("BackRoomDoor", root, {1.65f, 0, 9.95f}, 0, 0.85f, kWood)->layer = content::InteractableLayer();
+    // The storage room's door beside the computer, which the player opens and closes once
+    // the room is bought.
+    AddHingedDoor("BackRoomDoor", root, {1.8f, 0, 9.95f}, 0, 1.0f, kWood)->layer = content::InteractableLayer();
 
     // Computer, bin, delivery point, street points.
     SolidBox("ComputerDesk", root, {4.6f, 0, 9.3f}, {1.2f, 0.75f, 0.6f}, kWood);

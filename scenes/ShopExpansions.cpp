@@ -3,7 +3,10 @@
 #include <string>
 
 #include "content/Expansions.h"
+#include "content/ShopLayout.h"
 #include "engine/Colliders.h"
+#include "engine/Layers.h"
+#include "engine/Navigation.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "player/ShelfHandler.h"
@@ -12,6 +15,8 @@
 #include "progression/UIManager.h"
 #include "scenes/Build.h"
 #include "scenes/HudBuild.h"
+#include "scenes/ShopArt.h"
+#include "scenes/ShopProps.h"
 #include "scenes/ShopScreen.h"
 
 namespace scenes {
@@ -82,14 +87,34 @@ GameObject* BuildArrangement(int k, Transform* root) {
     return group;
 }
 
-void BuildStorageDoor(Transform* root, LisenceExpansionHandle& h) {
-    GameObject* door = Marker("StorageDoor", root, {1.22f, 0, 9.9f});
+// The storage room behind the back room's door: its floor, walls, roof and racks, kept
+// out of the customers' navigation mesh; the door stays shut until the room is bought.
+void BuildStorageRoom(engine::Runtime& rt, Transform* root, LisenceExpansionHandle& h) {
+    const content::StorageRoomLayout& s = content::kStorageRoom;
+    GameObject* room = Marker("StorageRoom", root, {0, 0, 0});
+    room->AddComponent<engine::NavMeshModifier>();
+    Transform* r = &room->transform();
+    SolidBox(s.floor.name, r, s.floor.at, s.floor.size, kNewFloor);
+    for (const content::Solid& w : s.walls) art::Dress(*SolidBox(w.name, r, w.at, w.size, kWall, std::string(content::kTagWall)), art::WallPaint(w.size.x < w.size.z));
+    for (const content::Solid& rack : s.racks) {
+        GameObject* unit = SolidBox(rack.name, r, rack.at, rack.size, kDark, std::string(content::kTagObstacle));
+        for (float y : {0.6f, 1.25f})
+            Shape("Board", &unit->transform(), MeshKind::Box, {0, y, 0}, {rack.size.x + 0.04f, 0.04f, rack.size.z + 0.04f}, kWood);
+    }
+    Roof("StorageRoof", r, s.floor.at, s.floor.size);
+
+    GameObject* door = Marker("StorageDoor", root, {1.3f, 0, 9.9f});
     GameObject* sign = Shape("StorageClosedSign", &door->transform(), MeshKind::Box, {0, 1.45f, -0.12f},
                              {0.6f, 0.25f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
     GameObject* open = Shape("StorageOpenSign", &door->transform(), MeshKind::Box, {0, 2.2f, -0.12f},
                              {0.8f, 0.2f, 0.02f}, {0.2f, 0.65f, 0.35f, 1});
     GameObject* trigger = Marker("StorageTrigger", &door->transform(), {0, 0, -0.6f});
     AddBoxCollider(*trigger, {1.0f, 2.0f, 0.8f}, true);
+    GameObject* leaf = rt.Find("BackRoomDoor");
+    auto* entry = trigger->AddComponent<StorageEntry>();
+    entry->door = leaf;
+    entry->unlockedLayer = leaf ? leaf->layer : 0;
+    if (leaf) leaf->layer = engine::layers::Default;  // shut until the room is bought
     open->SetActive(false);
     trigger->SetActive(false);
     h.storageDoorImage = sign;
@@ -131,7 +156,7 @@ void BuildShopExpansions(engine::Runtime& rt, Transform* root, UIManager* ui, Ga
     }
     for (int k = 0; k < 4; ++k) handler->cashCounters[static_cast<std::size_t>(k)] = BuildArrangement(k, root);
     if (GameObject* desk = rt.Find("CashCounter")) desk->tag = std::string(content::kTagObstacle);
-    BuildStorageDoor(root, *handler);
+    BuildStorageRoom(rt, root, *handler);
     auto* services = rt.CreateObject("ServicesHandler")->AddComponent<ServicesHandler>();
 
     auto* mover = rt.CreateObject("ShelfHandler")->AddComponent<ShelfHandler>();

@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Joystick.h"
+#include "engine/Layers.h"
 #include "engine/UI.h"
 #include "player/InteractableObjects.h"
 #include "scenes/Build.h"
@@ -40,10 +41,9 @@ void AddSlidingDoor(engine::GameObject& door, const Color& glass) {
 engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
                                   float width, const Color& leaf) {
     constexpr float kHeight = 2.05f, kThickness = 0.05f;
-    const Color dark{0.07f, 0.07f, 0.08f, 1}, frame{0.32f, 0.24f, 0.17f, 1};
-    // The doorway behind the leaf, and its frame on the wall.
+    const Color frame{0.32f, 0.24f, 0.17f, 1};
+    // The frame around the doorway on the wall.
     engine::GameObject* doorway = Marker(name + "Doorway", parent, hinge, yaw);
-    Shape("Opening", &doorway->transform(), MeshKind::Box, {-width * 0.5f, 0, 0.04f}, {width, kHeight, 0.01f}, dark);
     Shape("FrameTop", &doorway->transform(), MeshKind::Box, {-width * 0.5f, kHeight, 0.03f}, {width + 0.16f, 0.08f, 0.04f}, frame);
     for (float x : {0.04f, -width - 0.04f})
         Shape("FrameSide", &doorway->transform(), MeshKind::Box, {x, 0, 0.03f}, {0.08f, kHeight, 0.04f}, frame);
@@ -59,6 +59,17 @@ engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* pa
     auto* io = door->AddComponent<InteractableObjects>();
     io->type = enums::Type::door;
     return door;  // its glow is the aim's shell, like every interactable's
+}
+
+void StorageEntry::OnEnable() {
+    if (door) door->layer = unlockedLayer;
+}
+
+void StorageEntry::OnDisable() {
+    if (!door) return;
+    door->layer = engine::layers::Default;
+    auto* io = door->GetComponent<InteractableObjects>();
+    if (io && io->doorOpen()) io->Close();
 }
 
 void GuideBob::Update() {
