@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/Customers.h"
+#include "content/ShopLayout.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
@@ -120,7 +121,7 @@ engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, 
                                   {0.92f, 0.72f, 0.58f, 1}};
     engine::GameObject* c = rt.CreateObject(name);
     c->tag = "NPC";
-    c->transform().SetPosition({0, 0, -30});
+    c->transform().SetPosition(content::Shop().customerParking);
     Shape("Legs", &c->transform(), MeshKind::Box, {0, 0, 0}, {0.32f, 0.85f, 0.2f}, {0.2f, 0.22f, 0.3f, 1});
     Shape("Body", &c->transform(), MeshKind::Capsule, {0, 0.8f, 0}, {0.42f, 0.7f, 0.28f}, shirts[look % 8]);
     Shape("Head", &c->transform(), MeshKind::Sphere, {0, 1.45f, 0}, {0.24f, 0.26f, 0.24f}, skins[look % 4]);
