@@ -127,6 +127,12 @@ void BuildStorageRoom(engine::Runtime& rt, Transform* root, LisenceExpansionHand
     GameObject* door = Marker(signs.name, root, signs.at, signs.yaw);
     GameObject* sign = Shape("StorageClosedSign", &door->transform(), MeshKind::Box, {0, 1.45f, -0.12f},
                              {0.6f, 0.25f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    // The closed sign says why the door stays shut; it faces the shop (its -z side).
+    GameObject* words = Marker("StorageClosedText", &sign->transform(), {0, 0.125f, -0.015f}, 180);
+    auto* text = words->AddComponent<engine::Text>();
+    text->text = "STORAGE: FOR SALE";
+    text->fontSize = 0.045f;  // world text: metres
+    text->color = {1, 1, 1, 1};
     GameObject* open = Shape("StorageOpenSign", &door->transform(), MeshKind::Box, {0, 2.2f, -0.12f},
                              {0.8f, 0.2f, 0.02f}, {0.2f, 0.65f, 0.35f, 1});
     GameObject* trigger = Marker("StorageTrigger", &door->transform(), {0, 0, -0.6f});

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and takes its screenshots (opening, the guide, the desk, the payment
 # panels, customers, the price panel, a new unit, the cashier candidates, the ball toss,
-# the splash, the menu and its settings) into the folder given (default: shots/), under
-# a virtual X server when there is no display.
+# the splash, the menu and its settings, and the shop's growth) into the folder given
+# (default: shots/), under a virtual X server when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
