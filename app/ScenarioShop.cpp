@@ -1,7 +1,10 @@
-// Scenario commands for ordering stock, the time of day, the shop level and licences.
+// Scenario commands for ordering stock, the time of day, the shop level, licences and
+// shelf units, and for checking that a part of the state comes back after a restart.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <climits>
@@ -9,6 +12,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScriptNumbers.h"
+#include "app/StateDump.h"
 #include "content/ShelfUnits.h"
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
@@ -234,6 +238,65 @@ bool Unpack(ScenarioRunner& r, const ScriptWords&) {
     return true;
 }
 
+// Parts of the state kept by `keep` for `expect kept`; they outlive a `scene` load.
+std::map<std::string, nlohmann::json>& Kept() {
+    static std::map<std::string, nlohmann::json> kept;
+    return kept;
+}
+
+// The state at a path, or null with the failure reported.
+const nlohmann::json* StateAt(ScenarioRunner& r, const std::string& path, nlohmann::json& state) {
+    nlohmann::json::json_pointer ptr;
+    try {
+        ptr = nlohmann::json::json_pointer(path);
+    } catch (const std::exception&) {
+        r.Fail("bad state path " + path + " (write it like /units/3)");
+        return nullptr;
+    }
+    state = DumpState(r.rt());
+    if (!state.contains(ptr)) {
+        r.Fail("the state has nothing at " + path);
+        return nullptr;
+    }
+    return &state.at(ptr);
+}
+
+// Equal, numbers to within 1e-4 at any depth: a pose read back from the saved state may
+// differ in the last bits of a float.
+bool NearlyEqual(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= 1e-4;
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!NearlyEqual(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !NearlyEqual(*it, b.at(it.key()))) return false;
+        return true;
+    }
+    return a == b;
+}
+
+bool Keep(ScenarioRunner& r, const ScriptWords& w) {
+    nlohmann::json state;
+    const nlohmann::json* have = StateAt(r, w[1], state);
+    if (!have) return false;
+    Kept()[w[1]] = *have;
+    return true;
+}
+
+bool ExpectKept(ScenarioRunner& r, const ScriptWords& w) {
+    const auto kept = Kept().find(w[2]);
+    if (kept == Kept().end()) return r.Fail("nothing was kept at " + w[2] + " (keep it first)");
+    nlohmann::json state;
+    const nlohmann::json* have = StateAt(r, w[2], state);
+    if (!have) return false;
+    return r.Check(NearlyEqual(*have, kept->second),
+                   "state " + w[2] + " is " + have->dump() + ", kept " + kept->second.dump());
+}
+
 const std::array kCommands{
     ScriptCommand{"order", "PRODUCT N",
                   "press the product's plus button on the shop screen N times\n"
@@ -255,6 +318,14 @@ const std::array kCommands{
                   BuyUnit},
     ScriptCommand{"unpack", "",
                   "step up to the waiting packed box, look at it and press UNPACK", Unpack},
+    ScriptCommand{"keep", "PATH",
+                  "remember the state at PATH (a whole unit, say: /units/3), also\n"
+                  "over a scene load",
+                  Keep},
+    ScriptCommand{"expect kept", "PATH",
+                  "the state at PATH equals what `keep PATH` remembered (numbers\n"
+                  "to within 0.0001)",
+                  ExpectKept},
 };
 
 }  // namespace

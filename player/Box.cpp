@@ -5,6 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "player/ShelfSpawner.h"
+#include "progression/Toast.h"
+
+namespace {
+const char* const kStepAside = "Step aside: the unit needs the room you stand in";
+}  // namespace
 
 void Box::Setup(ShelfSpawner* shelfSpawner, engine::Transform* playerTransform) {
     spawner = shelfSpawner;
@@ -12,13 +17,23 @@ void Box::Setup(ShelfSpawner* shelfSpawner, engine::Transform* playerTransform) 
     if (unpackButton) unpackButton->SetActive(false);
 }
 
+bool Box::PlayerInTheWay() const {
+    const OnTriggerUnpack* zone = GetComponentInChildren<OnTriggerUnpack>();
+    return zone && zone->playerInside;
+}
+
 void Box::Update() {
     if (!player) return;
+    if (PlayerInTheWay()) {
+        canUnpack = false;  // the trigger hid the button; the look test shows it again outside
+        return;
+    }
     engine::Vector3 dir = player->forward();
     const float length = glm::length(dir);
     dir = length > 1e-5f ? dir / length : engine::Vector3(0.f);
     engine::RaycastHit hit;
-    const bool hitSomething = engine::Physics::Raycast(player->position(), dir, hit, interactionRange, boxLayer);
+    const bool hitSomething = engine::Physics::Raycast(player->position(), dir, hit, interactionRange, boxLayer,
+                                                              engine::QueryTriggerInteraction::Ignore);
     if (hitSomething) {
         if (hit.transform() == &transform() && !canUnpack) {
             if (unpackButton) unpackButton->SetActive(true);
@@ -37,6 +52,10 @@ void Box::OnDestroy() {
 }
 
 void Box::OnClickUnpack() {
+    if (PlayerInTheWay()) {
+        Toast::Refuse(kStepAside);
+        return;
+    }
     if (!canUnpack || !spawner) {
         engine::Debug::LogWarning("Cannot unpack, spawner is null or unpack not allowed!");
         return;
@@ -53,5 +72,11 @@ void BoxFruitRack::Unpack(ShelfSpawner& s) { s.UnpackBoxForRack(&gameObject()); 
 void BoxFridge::Unpack(ShelfSpawner& s) { s.UnpackBoxForFridge(&gameObject()); }
 
 void OnTriggerUnpack::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Player") && UnpackButton) UnpackButton->SetActive(false);
+    if (!other.gameObject().CompareTag("Player")) return;
+    playerInside = true;
+    if (UnpackButton) UnpackButton->SetActive(false);
+}
+
+void OnTriggerUnpack::OnTriggerExit(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Player")) playerInside = false;
 }

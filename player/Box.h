@@ -21,6 +21,8 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnClickUnpack();
+    // The player stands where the unit would go.
+    bool PlayerInTheWay() const;
 
 protected:
     virtual void Unpack(ShelfSpawner& s);
@@ -36,9 +38,14 @@ protected:
     void Unpack(ShelfSpawner& s) override;
 };
 
-// Hides the unpack button when the player walks into its trigger volume.
+// On a trigger volume around a packed box, the ground its unit will take: while the
+// player stands in it the unpack button is hidden and unpacking is refused, so a unit
+// never stands up around the player. Stepping out lets the look test show it again.
 class OnTriggerUnpack : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> UnpackButton;
+    bool playerInside = false;
+
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 };

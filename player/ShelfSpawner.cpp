@@ -99,6 +99,7 @@ GameObject* ShelfSpawner::Deliver(const ShelfUnitKind& kind) {
     Slot(kind.slot) = box;
     if (Box* b = box->GetComponent<Box>()) {
         b->unpackButton = unpackButton;
+        if (auto* zone = box->GetComponentInChildren<OnTriggerUnpack>()) zone->UnpackButton = unpackButton;
         b->Setup(this, player.get());
     }
     return box;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Guide.h"
+#include "content/ShopLayout.h"
 #include "content/Tunables.h"
 #include "core/GameManager.h"
 #include "core/ToD_Base.h"
@@ -157,7 +158,7 @@ void BuildWallClock(Transform* root, GameObject& timeOfDay) {
 }
 
 void BuildTimeOfDay(engine::Runtime& rt, Transform* hud, UIManager* ui) {
-    GameObject* shop = rt.Find("Shop");
+    GameObject* shop = rt.Find(content::kShopRootName);
     Transform* root = shop ? &shop->transform() : nullptr;
 
     GameObject* todObj = rt.CreateObject("TimeOfDay");

@@ -6,6 +6,7 @@
 #include "content/Customers.h"
 #include "content/Guide.h"
 #include "content/Catalog.h"
+#include "content/ShopLayout.h"
 #include "content/Sky.h"
 #include "content/Tunables.h"
 #include "core/DoorTrigger.h"
@@ -65,31 +66,34 @@ const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPa
 using namespace palette;
 const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 
-void BuildShell(Transform* root) {
-    SolidBox("Street", root, {0, -0.2f, -7}, {44, 0.2f, 14}, kStreet);
-    Shape("Pavement", root, MeshKind::Box, {0, -0.01f, -2.5f}, {44, 0.01f, 5}, kPavement);
+GameObject* Solid(const content::Solid& s, Transform* parent, const Color& color, const std::string& tag = "Untagged") {
+    return SolidBox(s.name, parent, s.at, s.size, color, tag);
+}
+GameObject* Look(const content::Solid& s, Transform* parent, const Color& color, MeshKind mesh = MeshKind::Box) {
+    return Shape(s.name, parent, mesh, s.at, s.size, color);
+}
+GameObject* Place(const content::Placed& p, Transform* parent) { return Marker(p.name, parent, p.at, p.yaw); }
+
+void BuildShell(Transform* root, const content::ShopLayout& shop) {
+    Solid(shop.street, root, kStreet);
+    Look(shop.pavement, root, kPavement);
     // Half-metre tiles: a repeat holds four by four, along z (u) and x (v) on the top face.
-    art::Dress(*SolidBox("ShopFloor", root, {0, -0.2f, 5}, {14, 0.2f, 10}, kFloor, "ShopArea"), art::FloorTiles(),
-               {10.f / 2.f, 14.f / 2.f}, 0.45f);
-    for (GameObject* wall : {SolidBox("WallWest", root, {-7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall"),
-                             SolidBox("WallEast", root, {7.1f, 0, 5}, {0.2f, 3, 10.4f}, kWall, "Wall")})
-        art::Dress(*wall, art::WallPaint(true));
-    for (GameObject* wall : {SolidBox("WallNorth", root, {0, 0, 10.1f}, {14.4f, 3, 0.2f}, kWall, "Wall"),
-                             SolidBox("WallSouthWest", root, {-4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall"),
-                             SolidBox("WallSouthEast", root, {4, 0, -0.1f}, {6, 3, 0.2f}, kWall, "Wall")})
-        art::Dress(*wall, art::WallPaint(false));
-    Shape("Lintel", root, MeshKind::Box, {0, 2.4f, -0.1f}, {2, 0.6f, 0.2f}, kWall);
-    Shape("ShopSign", root, MeshKind::Box, {0, 3.05f, -0.25f}, {5, 0.6f, 0.1f}, {0.85f, 0.2f, 0.2f, 1});
+    art::Dress(*Solid(shop.floor, root, kFloor, "ShopArea"), art::FloorTiles(),
+               {shop.floor.size.z / 2.f, shop.floor.size.x / 2.f}, 0.45f);
+    for (const content::Solid& wall : shop.sideWalls) art::Dress(*Solid(wall, root, kWall, "Wall"), art::WallPaint(true));
+    for (const content::Solid& wall : shop.endWalls) art::Dress(*Solid(wall, root, kWall, "Wall"), art::WallPaint(false));
+    Look(shop.lintel, root, kWall);
+    Look(shop.sign, root, {0.85f, 0.2f, 0.2f, 1});
     // The ceiling casts no shadow: the sun stands in for the shop's lighting.
-    auto* ceiling = Shape("Ceiling", root, MeshKind::Box, {0, 3.0f, 5}, {14.4f, 0.1f, 10.4f}, {0.96f, 0.96f, 0.95f, 1})
-                        ->GetComponent<engine::MeshRenderer>();
+    auto* ceiling = Look(shop.ceiling, root, {0.96f, 0.96f, 0.95f, 1})->GetComponent<engine::MeshRenderer>();
     ceiling->castShadows = false;
     ceiling->material->EnableKeyword("_EMISSION");  // lit from the lamps, not from the sun above
     ceiling->material->emissionColor = {0.45f, 0.45f, 0.44f, 1};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            auto* lamp = Shape("Lamp", root, MeshKind::Box, {-4.5f + 3.f * static_cast<float>(i), 2.96f, 2 + 3.f * j},
-                               {1.2f, 0.04f, 0.3f}, {1, 1, 0.95f, 1})
+    for (int i = 0; i < shop.lampColumns; ++i) {
+        for (int j = 0; j < shop.lampRows; ++j) {
+            const Vector3 at = shop.firstLamp + Vector3(shop.lampStep.x * static_cast<float>(i), 0,
+                                                        shop.lampStep.z * static_cast<float>(j));
+            auto* lamp = Shape("Lamp", root, MeshKind::Box, at, shop.lampSize, {1, 1, 0.95f, 1})
                              ->GetComponent<engine::MeshRenderer>();
             lamp->castShadows = false;
             lamp->material->EnableKeyword("_EMISSION");
@@ -115,12 +119,13 @@ void BuildGameplay(engine::Runtime& rt) {
     // No menu runs before the shop yet, so its first start seeds the money and energy.
     Prefs::Pref::SeedFirstLaunch();
     const content::Catalog& catalog = content::GetCatalog();
-    GameObject* world = rt.CreateObject("Shop");
+    const content::ShopLayout& shop = content::Shop();
+    GameObject* world = rt.CreateObject(content::kShopRootName);
     Transform* root = &world->transform();
-    BuildShell(root);
+    BuildShell(root, shop);
 
-    GameObject* sun = Marker("Sun", root, {0, 10, 0});
-    sun->transform().SetEulerAngles({50, -30, 0});
+    GameObject* sun = Marker("Sun", root, shop.sun);
+    sun->transform().SetEulerAngles(shop.sunEuler);
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
     // The manager comes first: the shelves and the desk find it when they start. The
@@ -142,38 +147,37 @@ void BuildGameplay(engine::Runtime& rt) {
     rt.CreateObject("ShopLevel")->AddComponent<ShopLevelManager>();
 
     // Shelves.
-    gm->shelfes.emplace_back(BuildShelfUnit("Shelf1", root, {-5.6f, 0, 5.2f}, 90, false));
-    gm->shelfes.emplace_back(BuildShelfUnit("Shelf2", root, {-2.2f, 0, 5.2f}, 90, false));
-    gm->shelfes.emplace_back(BuildShelfUnit("Fridge", root, {-1.2f, 0, 9.45f}, 180, true));
+    for (const content::StartingUnit& u : shop.units)
+        gm->shelfes.emplace_back(BuildShelfUnit(u.place.name, root, u.place.at, u.place.yaw, u.fridge));
 
     // Cash desk.
-    GameObject* desk = SolidBox("CashCounter", root, {5.0f, 0, 2.6f}, {0.8f, 0.95f, 2.4f}, kWood);
+    const content::CashDeskLayout& d = shop.desk;
+    GameObject* desk = Solid(d.counter, root, kWood);
     auto* deskIo = desk->AddComponent<InteractableObjects>();
     deskIo->type = enums::Type::desk;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < d.counterPlaces; ++i)
         deskIo->productsPlaceHolderDesk.emplace_back(
-            &Marker("CounterPlace" + std::to_string(i), &desk->transform(), {-0.1f, 0.96f, -0.75f + 0.4f * i})->transform());
+            &Marker("CounterPlace" + std::to_string(i), &desk->transform(),
+                    d.firstCounterPlace + d.counterPlaceStep * static_cast<float>(i))->transform());
     const std::vector<Vector3> queue = QueuePlaces(content::CustomerPoolSize());
     for (std::size_t i = 0; i < queue.size(); ++i)
         deskIo->customerPlaceHolderDesk.emplace_back(&Marker("QueuePlace" + std::to_string(i), root, queue[i])->transform());
-    deskIo->checkOutPose = &Marker("CheckOutPose", &desk->transform(), {0.1f, 1.0f, 1.05f})->transform();
-    GameObject* camPose = Marker("CamPoseCashier", &desk->transform(), {1.05f, 1.7f, 0});
-    camPose->transform().SetLocalEulerAngles({28, -90, 0});
+    deskIo->checkOutPose = &Marker("CheckOutPose", &desk->transform(), d.checkOutPose)->transform();
+    GameObject* camPose = Marker("CamPoseCashier", &desk->transform(), d.camPose);
+    camPose->transform().SetLocalEulerAngles(d.camPoseEuler);
     deskIo->camPoseCashier = &camPose->transform();
-    Shape("Register", &desk->transform(), MeshKind::Box, {0.1f, 0.95f, 0.75f}, {0.35f, 0.25f, 0.3f}, kDark);
-    GameObject* card = Shape("CardOnCashier", &desk->transform(), MeshKind::Box, {0, 0.96f, 0.3f}, {0.085f, 0.005f, 0.054f},
-                             {0.2f, 0.4f, 0.85f, 1});
+    Look(d.till, &desk->transform(), kDark);
+    GameObject* card = Look(d.card, &desk->transform(), {0.2f, 0.4f, 0.85f, 1});
     deskIo->cardOnCashier = card;
-    GameObject* terminal = Shape("CardTerminal", &desk->transform(), MeshKind::Box, {0.15f, 0.96f, 0.45f},
-                                 {0.1f, 0.04f, 0.18f}, kDark);
+    GameObject* terminal = Look(d.terminal, &desk->transform(), kDark);
     terminal->SetActive(false);
     deskIo->CanvasEmptyCalculator = terminal;
     gm->cashierInteractableScript = deskIo;
     art::DressCashDesk(desk->transform());
-    Marker("PlayerPositionCashCounter", root, {5.9f, 0, 2.6f});
+    GameObject* playerAtDesk = Place(d.playerPlace, root);
 
     // Store board, just inside the entrance.
-    GameObject* board = Marker("StoreBoard", root, {1.7f, 0, 0.9f});
+    GameObject* board = Place(shop.storeBoard, root);
     Shape("Post", &board->transform(), MeshKind::Box, {0, 0, 0}, {0.08f, 1.2f, 0.08f}, kDark);
     Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
     Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
@@ -182,48 +186,51 @@ void BuildGameplay(engine::Runtime& rt) {
     boardIo->type = enums::Type::board;
 
     // Main door the board drives, and the automatic staff door at the back.
-    GameObject* mainDoor = Marker("MainDoor", root, {0, 0, -0.1f});
+    GameObject* mainDoor = Place(shop.mainDoor, root);
     mainDoor->AddComponent<Door>();
     boardIo->animatorDoor = mainDoor->AddComponent<engine::Animator>();
     AddSlidingDoor(*mainDoor, kGlass);
-    GameObject* staffDoor = Shape("StaffDoor", root, MeshKind::Box, {5.8f, 0, 9.98f}, {1.0f, 1.0f, 0.06f}, kWood);
-    staffDoor->transform().SetLocalScale({1, 1.6648f, 1});
-    GameObject* doorZone = Marker("StaffDoorTrigger", root, {5.8f, 0, 9.2f});
-    AddBoxCollider(*doorZone, {1.6f, 2.2f, 1.4f}, true);
-    doorZone->AddComponent<DoorTrigger>()->door = &staffDoor->transform();
-    // The back room's door beside the computer, which the player opens and closes.
-    AddHingedDoor("BackRoomDoor", root, {1.65f, 0, 9.95f}, 0, 0.85f, kWood)->layer = content::InteractableLayer();
+    GameObject* staffDoor = Look(shop.staffDoor, root, kWood);
+    GameObject* doorZone = Marker(shop.staffDoorTrigger.name, root, shop.staffDoorTrigger.at);
+    AddBoxCollider(*doorZone, shop.staffDoorTrigger.size, true);
+    auto* doorTrigger = doorZone->AddComponent<DoorTrigger>();
+    doorTrigger->door = &staffDoor->transform();
+    staffDoor->transform().SetLocalScale(doorTrigger->closedScale);
+    // The storage room's door beside the computer, which the player opens and closes once
+    // the room is bought.
+    const content::HingedDoorLayout& storageDoor = shop.storageDoor;
+    AddHingedDoor(storageDoor.hinge.name, root, storageDoor.hinge.at, storageDoor.hinge.yaw, storageDoor.width, kWood)
+        ->layer = content::InteractableLayer();
 
     // Computer, bin, delivery point, street points.
-    SolidBox("ComputerDesk", root, {4.6f, 0, 9.3f}, {1.2f, 0.75f, 0.6f}, kWood);
-    GameObject* pc = SolidBox("Computer", root, {4.6f, 0.75f, 9.4f}, {0.55f, 0.4f, 0.08f}, kDark);
+    Solid(shop.computerDesk, root, kWood);
+    GameObject* pc = Solid(shop.computer, root, kDark);
     auto* pcIo = pc->AddComponent<InteractableObjects>();
     pcIo->type = enums::Type::pc;
-    GameObject* bin = Shape("TrashBin", root, MeshKind::Cylinder, {-3.0f, 0, 0.8f}, {0.5f, 0.7f, 0.5f}, {0.25f, 0.5f, 0.3f, 1});
-    AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f});
+    GameObject* bin = Look(shop.trashBin, root, {0.25f, 0.5f, 0.3f, 1}, MeshKind::Cylinder);
+    AddBoxCollider(*bin, shop.trashBin.size);
     bin->AddComponent<TrashBin>();
-    gm->generateProcutPose = &Marker("DeliveryPoint", root, {-4.0f, 0, -2.0f})->transform();
+    gm->generateProcutPose = &Place(shop.deliveryPoint, root)->transform();
     gm->boxPrefab = content::ProductBoxPrefab();
     // The first-day guide's box waits inside the door, already filled.
-    GameObject* tutorialBox = Marker(content::kTutorialBoxName, nullptr, {-0.6f, 0.02f, 2.2f}, 20);
+    GameObject* tutorialBox = Marker(content::kTutorialBoxName, nullptr, shop.tutorialBox.at, shop.tutorialBox.yaw);
     content::BuildProductBox(*tutorialBox);
     tutorialBox->GetComponent<InteractableObjects>()->_mainProduct = gm->productList->GetProductPrefab("Chips");
-    gm->customerSpawnPose.emplace_back(&Marker("SpawnPointWest", root, {-16, 0, -3.5f})->transform());
-    gm->customerSpawnPose.emplace_back(&Marker("SpawnPointEast", root, {16, 0, -3.5f})->transform());
-    gm->killNPC = &Marker("ExitPoint", root, {0, 0, -7.5f})->transform();
-    GameObject* killZone = Marker("KillZone", root, {0, 0, -13.2f});
-    AddBoxCollider(*killZone, {44, 2, 0.6f}, true);
+    for (const content::Placed& spawn : shop.spawnPoints) gm->customerSpawnPose.emplace_back(&Place(spawn, root)->transform());
+    gm->killNPC = &Place(shop.exitPoint, root)->transform();
+    GameObject* killZone = Marker(shop.killZone.name, root, shop.killZone.at);
+    AddBoxCollider(*killZone, shop.killZone.size, true);
     killZone->AddComponent<KillNPC>();
 
     // The player: body with the walking controller and the look, camera, hands.
-    GameObject* player = Marker("Player", nullptr, {3.0f, 0, 1.2f}, 0);
+    GameObject* player = Place(shop.player, nullptr);
     player->tag = "Player";
     // The controller brings its own trigger capsule and kinematic body.
     gm->fps = player->AddComponent<engine::FirstPersonController>();
     auto* look = player->AddComponent<CameraLook>();
     look->m_Sensitivity = {9, 9};  // degrees per pixel-second: a swipe across the screen is a good turn
     GameObject* holder = Marker("CameraHolder", &player->transform(), {0, 1.6f, 0});
-    GameObject* cam = Marker("Main Camera", &holder->transform(), {0, 0, 0.37f});
+    GameObject* cam = Marker(content::kMainCameraName, &holder->transform(), {0, 0, 0.37f});
     cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = 60;
@@ -237,7 +244,7 @@ void BuildGameplay(engine::Runtime& rt) {
     hands->placeHolder = &boxPlace->transform();
     BuildHeldBoxHands(*boxPlace, *hands);
     hands->player = player;
-    hands->playerPositionCashCounter = &rt.Find("PlayerPositionCashCounter")->transform();
+    hands->playerPositionCashCounter = &playerAtDesk->transform();
     rt.CreateObject("Tutorial")->AddComponent<TutorialManager>();
 
     // What the guide unlocks step by step starts out of reach for a new player.

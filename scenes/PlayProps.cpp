@@ -1,6 +1,7 @@
 #include "scenes/PlayProps.h"
 
 #include "content/Props.h"
+#include "content/ShopLayout.h"
 #include "core/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -161,7 +162,7 @@ GameObject* ActionButton(UIManager& ui, const std::string& name, const char* lab
 
 void BuildHand(engine::Runtime& rt, UIManager& ui) {
     GameObject* body = rt.FindWithTag("Player");
-    GameObject* cam = rt.Find("Main Camera");
+    GameObject* cam = rt.Find(content::kMainCameraName);
     if (!body || !cam) return;
     AddFootsteps(*body);
     auto* hand = body->AddComponent<Player>();
@@ -186,7 +187,7 @@ void BuildHand(engine::Runtime& rt, UIManager& ui) {
 }  // namespace
 
 void BuildPlayProps(engine::Runtime& rt, UIManager& ui, GameManager& gm) {
-    engine::GameObject* shop = rt.Find("Shop");
+    engine::GameObject* shop = rt.Find(content::kShopRootName);
     engine::Transform* root = shop ? &shop->transform() : nullptr;
     BuildTable(root);
     BuildSpinningSign(root);

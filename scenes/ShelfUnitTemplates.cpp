@@ -41,6 +41,8 @@ const Color kCardboard{0.72f, 0.55f, 0.36f, 1}, kTape{0.86f, 0.78f, 0.60f, 1};
 
 constexpr float kSectionWidth = 1.2f, kSectionPitch = 1.25f, kUnitHeight = 1.8f, kUnitDepth = 0.5f;
 
+float UnitWidth(int sections) { return static_cast<float>(sections) * kSectionPitch + 0.05f; }
+
 const UnitLook& LookOf(const ShelfUnitKind& kind) {
     if (kind.fridge) return kFridgeLook;
     return kind.slot == content::PackedSlot::Rack ? kRackLook : kShelfLook;
@@ -91,7 +93,7 @@ ShelfManager* FillUnit(GameObject& unit, int sections, bool fridge, const UnitLo
             BuildSection(unit.name + "Section" + std::to_string(i + 1), &unit.transform(), x, fridge, look));
     }
     sm->shelfPositions.emplace_back(&Marker("StandPoint", &unit.transform(), {0, 0, 1.05f})->transform());
-    const float width = static_cast<float>(sections) * kSectionPitch + 0.05f;
+    const float width = UnitWidth(sections);
     if (fridge) Shape("FridgeTop", &unit.transform(), MeshKind::Box, {0, 1.8f, -0.05f}, {width, 0.25f, 0.6f}, look.frame);
     else art::AddGondolaEnds(unit.transform(), width * 0.5f - 0.01f);
     return sm;
@@ -120,6 +122,10 @@ void BuildPackedBox(GameObject& root, const ShelfUnitKind& kind) {
                : kind.slot == content::PackedSlot::Rack ? root.AddComponent<BoxFruitRack>()
                                                             : root.AddComponent<Box>();
     box->interactionRange = content::kUnpackReach;
+    // The ground the unit will stand on, centred on the box as the unit will be.
+    GameObject* zone = Marker("UnpackTrigger", &root.transform(), {0, 0, 0});
+    AddBoxCollider(*zone, {UnitWidth(kind.sections), kUnitHeight, kUnitDepth}, true);
+    zone->AddComponent<OnTriggerUnpack>();
     box->boxLayer = (1 << engine::layers::Default) | (1 << content::InteractableLayer());
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "content/Expansions.h"
+#include "content/ShopLayout.h"
 #include "engine/Colliders.h"
+#include "engine/Layers.h"
+#include "engine/Navigation.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "player/ShelfHandler.h"
@@ -12,6 +15,8 @@
 #include "progression/UIManager.h"
 #include "scenes/Build.h"
 #include "scenes/HudBuild.h"
+#include "scenes/ShopArt.h"
+#include "scenes/ShopProps.h"
 #include "scenes/ShopScreen.h"
 
 namespace scenes {
@@ -73,23 +78,70 @@ GameObject* BuildArea(int index, Transform* root) {
 GameObject* BuildArrangement(int k, Transform* root) {
     GameObject* group = Marker("CashDeskArrangement" + std::to_string(k), root, {0, 0, 0});
     for (int i = 0; i < k; ++i) {
-        GameObject* counter = SolidBox("ExtraCashCounter" + std::to_string(i + 1), &group->transform(),
-                                       {5.0f, 0, 4.6f + 1.6f * static_cast<float>(i)}, {0.8f, 0.95f, 1.2f}, kWood,
-                                       std::string(content::kTagObstacle));
+        const content::Solid& c = content::Shop().desk.extraCounters[static_cast<std::size_t>(i)];
+        GameObject* counter = SolidBox(c.name, &group->transform(), c.at, c.size, kWood, std::string(content::kTagObstacle));
         Shape("Register", &counter->transform(), MeshKind::Box, {0.1f, 0.95f, 0.3f}, {0.35f, 0.25f, 0.3f}, kDark);
     }
     group->SetActive(k == 0);
     return group;
 }
 
-void BuildStorageDoor(Transform* root, LisenceExpansionHandle& h) {
-    GameObject* door = Marker("StorageDoor", root, {1.22f, 0, 9.9f});
+// Open shelving: four posts, boards, and a few cartons on them; solid as a whole.
+void BuildStorageRack(const content::Solid& rack, Transform* parent) {
+    const Color metal{0.55f, 0.58f, 0.62f, 1}, board{0.78f, 0.78f, 0.76f, 1}, carton{0.72f, 0.55f, 0.36f, 1};
+    GameObject* unit = Marker(rack.name, parent, rack.at);
+    unit->tag = std::string(content::kTagObstacle);
+    AddBoxCollider(*unit, rack.size);
+    Transform* t = &unit->transform();
+    const Vector3 half = rack.size * 0.5f - Vector3(0.03f, 0, 0.03f);
+    for (float sx : {-1.f, 1.f})
+        for (float sz : {-1.f, 1.f})
+            Shape("Post", t, MeshKind::Box, {sx * half.x, 0, sz * half.z}, {0.05f, rack.size.y, 0.05f}, metal);
+    const bool alongZ = rack.size.z > rack.size.x;
+    const float length = alongZ ? rack.size.z : rack.size.x;
+    int n = 0;
+    for (float y : {0.08f, 0.7f, 1.32f}) {
+        Shape("Board", t, MeshKind::Box, {0, y, 0}, {rack.size.x, 0.03f, rack.size.z}, board);
+        for (float f : {-0.3f, 0.05f, 0.32f}) {
+            if (++n % 3 == 0) continue;  // a gap here and there: room for the player's boxes
+            const float along = f * length;
+            const Vector3 size{0.45f, 0.32f + 0.05f * static_cast<float>(n % 2), 0.45f};
+            Shape("Carton", t, MeshKind::Box, {alongZ ? 0 : along, y + 0.03f, alongZ ? along : 0}, size, carton);
+        }
+    }
+}
+
+// The storage room behind the back room's door: its floor, walls, roof and racks, kept
+// out of the customers' navigation mesh; the door stays shut until the room is bought.
+void BuildStorageRoom(engine::Runtime& rt, Transform* root, LisenceExpansionHandle& h) {
+    const content::StorageRoomLayout& s = content::StorageRoom();
+    GameObject* room = Marker("StorageRoom", root, {0, 0, 0});
+    room->AddComponent<engine::NavMeshModifier>();
+    Transform* r = &room->transform();
+    SolidBox(s.floor.name, r, s.floor.at, s.floor.size, kNewFloor);
+    for (const content::Solid& w : s.walls) art::Dress(*SolidBox(w.name, r, w.at, w.size, kWall, std::string(content::kTagWall)), art::WallPaint(w.size.x < w.size.z));
+    for (const content::Solid& rack : s.racks) BuildStorageRack(rack, r);
+    Roof("StorageRoof", r, s.floor.at, s.floor.size);
+
+    const content::Placed& signs = content::Shop().storageSigns;
+    GameObject* door = Marker(signs.name, root, signs.at, signs.yaw);
     GameObject* sign = Shape("StorageClosedSign", &door->transform(), MeshKind::Box, {0, 1.45f, -0.12f},
                              {0.6f, 0.25f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    // The closed sign says why the door stays shut; it faces the shop (its -z side).
+    GameObject* words = Marker("StorageClosedText", &sign->transform(), {0, 0.125f, -0.015f}, 180);
+    auto* text = words->AddComponent<engine::Text>();
+    text->text = "STORAGE: FOR SALE";
+    text->fontSize = 0.045f;  // world text: metres
+    text->color = {1, 1, 1, 1};
     GameObject* open = Shape("StorageOpenSign", &door->transform(), MeshKind::Box, {0, 2.2f, -0.12f},
                              {0.8f, 0.2f, 0.02f}, {0.2f, 0.65f, 0.35f, 1});
     GameObject* trigger = Marker("StorageTrigger", &door->transform(), {0, 0, -0.6f});
     AddBoxCollider(*trigger, {1.0f, 2.0f, 0.8f}, true);
+    GameObject* leaf = rt.Find(content::kStorageDoorLeafName);
+    auto* entry = trigger->AddComponent<StorageEntry>();
+    entry->door = leaf;
+    entry->unlockedLayer = leaf ? leaf->layer : 0;
+    if (leaf) leaf->layer = engine::layers::Default;  // shut until the room is bought
     open->SetActive(false);
     trigger->SetActive(false);
     h.storageDoorImage = sign;
@@ -130,8 +182,8 @@ void BuildShopExpansions(engine::Runtime& rt, Transform* root, UIManager* ui, Ga
             rt.Find(content::kExpansionAreas[static_cast<std::size_t>(i)].closingWall);
     }
     for (int k = 0; k < 4; ++k) handler->cashCounters[static_cast<std::size_t>(k)] = BuildArrangement(k, root);
-    if (GameObject* desk = rt.Find("CashCounter")) desk->tag = std::string(content::kTagObstacle);
-    BuildStorageDoor(root, *handler);
+    if (GameObject* desk = rt.Find(content::kCashCounterName)) desk->tag = std::string(content::kTagObstacle);
+    BuildStorageRoom(rt, root, *handler);
     auto* services = rt.CreateObject("ServicesHandler")->AddComponent<ServicesHandler>();
 
     auto* mover = rt.CreateObject("ShelfHandler")->AddComponent<ShelfHandler>();

@@ -5,6 +5,7 @@
 
 #include "content/Customers.h"
 #include "content/Guide.h"
+#include "content/ShopLayout.h"
 #include "core/Money.h"
 #include "core/NpcCustomer.h"
 #include "engine/Audio.h"
@@ -13,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Joystick.h"
+#include "engine/Layers.h"
 #include "engine/UI.h"
 #include "player/InteractableObjects.h"
 #include "scenes/Build.h"
@@ -42,10 +44,9 @@ void AddSlidingDoor(engine::GameObject& door, const Color& glass) {
 engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
                                   float width, const Color& leaf) {
     constexpr float kHeight = 2.05f, kThickness = 0.05f;
-    const Color dark{0.07f, 0.07f, 0.08f, 1}, frame{0.32f, 0.24f, 0.17f, 1};
-    // The doorway behind the leaf, and its frame on the wall.
+    const Color frame{0.32f, 0.24f, 0.17f, 1};
+    // The frame around the doorway on the wall.
     engine::GameObject* doorway = Marker(name + "Doorway", parent, hinge, yaw);
-    Shape("Opening", &doorway->transform(), MeshKind::Box, {-width * 0.5f, 0, 0.04f}, {width, kHeight, 0.01f}, dark);
     Shape("FrameTop", &doorway->transform(), MeshKind::Box, {-width * 0.5f, kHeight, 0.03f}, {width + 0.16f, 0.08f, 0.04f}, frame);
     for (float x : {0.04f, -width - 0.04f})
         Shape("FrameSide", &doorway->transform(), MeshKind::Box, {x, 0, 0.03f}, {0.08f, kHeight, 0.04f}, frame);
@@ -61,6 +62,17 @@ engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* pa
     auto* io = door->AddComponent<InteractableObjects>();
     io->type = enums::Type::door;
     return door;  // its glow is the aim's shell, like every interactable's
+}
+
+void StorageEntry::OnEnable() {
+    if (door) door->layer = unlockedLayer;
+}
+
+void StorageEntry::OnDisable() {
+    if (!door) return;
+    door->layer = engine::layers::Default;
+    auto* io = door->GetComponent<InteractableObjects>();
+    if (io && io->doorOpen()) io->Close();
 }
 
 void GuideBob::Update() {
@@ -107,7 +119,7 @@ void PromptBand::Update() {
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {
     engine::GameObject* c = rt.CreateObject(name);
     c->tag = "NPC";
-    c->transform().SetPosition({0, 0, -30});
+    c->transform().SetPosition(content::Shop().customerParking);
     BuildBody(*c, content::CustomerLook(content::kCustomerLooksSeed, look));
     engine::GameObject* cash = Shape("Cash", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.16f, 0.01f, 0.07f},
                                      {0.35f, 0.7f, 0.35f, 1});

@@ -1,5 +1,6 @@
 // Pieces of the shop scene with a little behaviour of their own: the sliding main door
-// that follows its animator, the back room's hinged door, and the customer characters.
+// that follows its animator, the back room's hinged door and its lock, and the customer
+// characters.
 #pragma once
 
 #include <string>
@@ -31,11 +32,22 @@ void AddSlidingDoor(engine::GameObject& door, const engine::Color& glass);
 
 // A hinged door the player opens and closes with the interact button, its hinge at
 // `hinge` (local to `parent`), the leaf reaching `width` to the hinge's left as seen from
-// the side it swings to, in front of a dark doorway. The door object is the hinge: it
+// the side it swings to, framed on the wall. The door object is the hinge: it
 // carries the interactable (type door), its collider and its highlight; it stays out of
 // the navigation mesh, which does not follow it as it turns.
 engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* parent, engine::Vector3 hinge, float yaw,
                                   float width, const engine::Color& leaf);
+
+// On the storage room's entry trigger: the room's door answers the aim only while the
+// trigger is shown, which it is once the room is bought; until then the door stays shut.
+class StorageEntry : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> door;
+    int unlockedLayer = 0;  // the door's layer while it can be opened
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 // A bobbing marker the first-day guide shows over the thing to do next. Hidden.
 class GuideBob : public engine::Behaviour {

@@ -2,8 +2,8 @@
 # Builds the game and takes its screenshots (opening, the guide, the desk, the payment
 # panels, customers, the price panel, a new unit, the cashier candidates, the ball toss,
 # the splash, the menu and its settings, the loading screen, the guide's look-around and
-# rotate asks, the rack objective) into the folder given (default: shots/), under
-# a virtual X server when there is no display.
+# rotate asks, the rack objective, and the shop's growth) into the folder given
+# (default: shots/), under a virtual X server when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -90,6 +90,9 @@ TEST_F(ScriptTest, BadNumbersAndBadLinesAreRefusedWithTheirReason) {
         {"finger down 40 0.5 0.5", "finger down needs a finger id from 0 to 31, not 40"},
         {"finger move 3 0.5 0.5", "finger 3 is not down"},
         {"finger up 3", "finger 3 is not down"},
+        {"keep units", "bad state path units (write it like /units/3)"},
+        {"keep /nothing/here", "the state has nothing at /nothing/here"},
+        {"expect kept /money", "nothing was kept at /money (keep it first)"},
     };
     const long frame = rt->time().frameCount;
     const nlohmann::json energy = State()["energy"];

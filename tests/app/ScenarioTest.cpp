@@ -63,6 +63,10 @@ TEST_F(ScenarioTest, TwoCustomersServedByCashAndByCardThroughTheCommandLine) {
     EXPECT_NE(r.err.find("checks passed, 0 failed"), std::string::npos) << r.err;
 }
 
+TEST_F(ScenarioTest, ABoughtFridgeIsStockedShoppedFromMovedAndComesBackWithAnExpansion) {
+    ExpectPasses("grow_end_to_end.scenario");
+}
+
 TEST_F(ScenarioTest, AUnitIsMovedAndAnExpansionBoughtAndBothOutliveARestart) {
     const std::string script = std::string(SUPERMARKET_SCENARIOS) + "/grow_shop.scenario";
     PlayResult r = Play("--scene Gameplay --script " + script, dir);

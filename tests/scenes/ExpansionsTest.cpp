@@ -1,6 +1,8 @@
 // Growing the shop: the expansions, cash-desk arrangements, storage and energy licences
 // bought from the shop screen's page, their refusals, and what a restart brings back.
 #include "ShopFixture.h"
+
+#include "content/Boxes.h"
 #include "content/Expansions.h"
 #include "core/Pref.h"
 #include "engine/Navigation.h"
@@ -121,8 +123,10 @@ TEST_F(ExpansionsTest, TheStorageRoomOpensItsDoorOnceBought) {
     UIManager::instance->totalEnergy = 60;
     services().OnClickPurchaseLisenceForStorage();
     ASSERT_TRUE(services().storagebutton->activeSelf());
+    EXPECT_NE(rt->Find("BackRoomDoor")->layer, content::InteractableLayer()) << "shut until bought";
     h().OnCLickStoragePurchase();
     EXPECT_FLOAT_EQ(Money(), 0);
+    EXPECT_EQ(rt->Find("BackRoomDoor")->layer, content::InteractableLayer()) << "the player can open it now";
     Restart();
     EXPECT_TRUE(Shown("StorageTrigger"));
     EXPECT_FALSE(Shown("StorageClosedSign"));

@@ -99,6 +99,31 @@ TEST_F(ShelfUnitsTest, TheUnpackButtonShowsOnlyWhileTheBoxIsLookedAtInReach) {
     EXPECT_TRUE(spawner().spawnedRackBox);
 }
 
+TEST_F(ShelfUnitsTest, StandingWhereTheUnitWouldGoHidesTheButtonAndRefusesTheUnpack) {
+    SetMoney(1000);
+    ASSERT_TRUE(spawner().Buy(content::kFridgeKind));
+    engine::GameObject& box = *spawner().spawnedRackBox;
+    const Vector3 at = box.transform().position();
+    LookAtBox(box, 1.2f);
+    ASSERT_TRUE(UnpackShown());
+
+    // Beside the box, inside the fridge's width, still looking at the box.
+    hands().transform().SetPosition(at + Vector3(1.5f, 0, 0));
+    hands().AimAt(at + Vector3(0, content::kPackedBoxSize.y / 2, 0));
+    rt->Step(3);
+    EXPECT_FALSE(UnpackShown()) << "the unit would stand up around the player";
+    box.GetComponent<Box>()->OnClickUnpack();
+    EXPECT_EQ(ToastShown(), "Step aside: the unit needs the room you stand in");
+    EXPECT_TRUE(spawner().spawnedRackBox) << "nothing unpacked";
+
+    LookAtBox(box, 1.2f);
+    rt->Step(2);
+    EXPECT_TRUE(UnpackShown()) << "out of the way again, the look shows it";
+    EXPECT_TRUE(engine::UI::ClickButton("UnpackButton"));
+    rt->Step();
+    EXPECT_FALSE(spawner().spawnedRackBox);
+}
+
 TEST_F(ShelfUnitsTest, UnpackingPutsTheUnitWhereTheBoxStoodAndTheKindCanBeBoughtAgain) {
     const std::size_t before = gm().shelfes.size();
     ShelfManager* unit = BuyAndUnpack(content::kFridgeKind);
