@@ -34,6 +34,7 @@
 #include "progression/UIManager.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
+#include "scenes/BuildingArt.h"
 #include "scenes/CashierHire.h"
 #include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
@@ -116,6 +117,7 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* world = rt.CreateObject("Shop");
     Transform* root = &world->transform();
     BuildShell(root);
+    art::DressBuilding(*root);
 
     GameObject* sun = Marker("Sun", root, {0, 10, 0});
     sun->transform().SetEulerAngles({50, -30, 0});
