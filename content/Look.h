@@ -42,7 +42,7 @@ inline const Color kFacadesAcross[] = {
 inline const Color kPanelGlowDay{0.70f, 0.70f, 0.66f, 1};
 inline const Color kPanelGlowOn{1.30f, 1.24f, 1.10f, 1};
 inline const Color kLampLight{1.0f, 0.86f, 0.68f, 1};
-inline constexpr float kLampIntensity = 0.85f;
+inline constexpr float kLampIntensity = 0.6f;
 inline constexpr float kLampRange = 8.5f;
 
 }  // namespace content::look

@@ -175,8 +175,10 @@ void BuildGameplay(engine::Runtime& rt) {
     // Store board, just inside the entrance.
     GameObject* board = Marker("StoreBoard", root, {1.7f, 0, 0.9f});
     Shape("Post", &board->transform(), MeshKind::Box, {0, 0, 0}, {0.08f, 1.2f, 0.08f}, kDark);
-    Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
-    Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    art::AddBoardWords(Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f},
+                             {0.2f, 0.7f, 0.3f, 1})->transform(), 0.5f, "OPEN", 1.f);
+    art::AddBoardWords(Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f},
+                             {0.8f, 0.2f, 0.2f, 1})->transform(), 0.5f, "CLOSED", -1.f);
     AddBoxCollider(*board, {0.8f, 1.7f, 0.1f});
     auto* boardIo = board->AddComponent<InteractableObjects>();
     boardIo->type = enums::Type::board;
@@ -197,9 +199,11 @@ void BuildGameplay(engine::Runtime& rt) {
     // Computer, bin, delivery point, street points.
     SolidBox("ComputerDesk", root, {4.6f, 0, 9.3f}, {1.2f, 0.75f, 0.6f}, kWood);
     GameObject* pc = SolidBox("Computer", root, {4.6f, 0.75f, 9.4f}, {0.55f, 0.4f, 0.08f}, kDark);
+    art::DressComputer(pc->transform(), 0.55f, 0.4f);
     auto* pcIo = pc->AddComponent<InteractableObjects>();
     pcIo->type = enums::Type::pc;
     GameObject* bin = Shape("TrashBin", root, MeshKind::Cylinder, {-3.0f, 0, 0.8f}, {0.5f, 0.7f, 0.5f}, {0.25f, 0.5f, 0.3f, 1});
+    art::DressBin(bin->transform(), 0.5f, 0.7f);
     AddBoxCollider(*bin, {0.5f, 0.7f, 0.5f});
     bin->AddComponent<TrashBin>();
     gm->generateProcutPose = &Marker("DeliveryPoint", root, {-4.0f, 0, -2.0f})->transform();

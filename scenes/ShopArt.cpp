@@ -51,12 +51,14 @@ engine::TextureRef PaintFloor() {
     Canvas c("FloorTiles", kTile * kTiles, kTile * kTiles);
     c.Fill(0, 0, c.width(), c.height(), [](int x, int y) {
         const int tx = x / kTile, ty = y / kTile, lx = x % kTile, ly = y % kTile;
-        if (lx < kGrout || ly < kGrout) return Rgb(168, 162, 152) * (0.95f + 0.08f * Hash(x, y, 1));
-        // Each tile a little lighter or darker, with a fine speckle, lit a touch at one edge.
+        if (lx < kGrout || ly < kGrout) return Rgb(150, 140, 128) * (0.95f + 0.08f * Hash(x, y, 1));
+        // A warm checker of two creams; each tile a little lighter or darker, with a fine
+        // speckle, lit a touch at one edge.
+        const Rgb base = (tx + ty) % 2 ? Rgb(226, 208, 180) : Rgb(242, 234, 218);
         const float shade = 0.95f + 0.07f * Hash(tx, ty, 2);
         const float speckle = 0.97f + 0.05f * Hash(x, y, 3);
         const float bevel = (lx < kGrout + 2 || ly < kGrout + 2) ? 1.04f : 1.f;
-        return Rgb(226, 221, 210) * shade * speckle * bevel;
+        return base * shade * speckle * bevel;
     });
     return c.Done();
 }
@@ -160,6 +162,23 @@ engine::TextureRef PaintStripes() {
     return c.Done();
 }
 
+engine::TextureRef PaintMonitor() {
+    // The shop screen's own colours: a blue title bar, white tiles on a light panel, a
+    // green cart button.
+    Canvas c("MonitorPicture", 128, 96);
+    c.Fill(0, 0, 128, 96, [](int, int) { return Rgb(236, 240, 244); });
+    c.Fill(0, 80, 128, 96, [](int, int) { return Rgb(52, 120, 220); });
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const int x0 = 8 + col * 30, y0 = 40 - row * 32;
+            c.Fill(x0, y0, x0 + 24, y0 + 28, [](int, int) { return Rgb(255, 255, 255); });
+            const Rgb tile[] = {{232, 90, 70}, {250, 190, 60}, {90, 180, 110}, {120, 150, 230}};
+            c.Fill(x0 + 5, y0 + 10, x0 + 19, y0 + 24, [&](int, int) { return tile[(row + col) % 4]; });
+        }
+    c.Fill(92, 2, 124, 8, [](int, int) { return Rgb(60, 170, 95); });
+    return c.Done();
+}
+
 // Each picture is painted on first use and shared from then on.
 template <engine::TextureRef (*Paint)()>
 engine::TextureRef Once() {
@@ -187,6 +206,8 @@ engine::TextureRef WallPaint(bool heightAlongU) {
 }
 
 engine::TextureRef Cardboard() { return Once<PaintCardboard>(); }
+
+engine::TextureRef MonitorPicture() { return Once<PaintMonitor>(); }
 
 void Dress(engine::GameObject& obj, const engine::TextureRef& texture, glm::vec2 repeats, float smoothness) {
     for (engine::MeshRenderer* mr : obj.GetComponentsInChildren<engine::MeshRenderer>(true)) {

@@ -31,6 +31,9 @@ engine::TextureRef CeilingTiles();
 // Yellow and dark diagonal stripes, for what is closed off for now.
 engine::TextureRef HazardStripes();
 
+// The shop screen on the computer's monitor: its title bar, product tiles and cart button.
+engine::TextureRef MonitorPicture();
+
 // Gives every mesh of the object (and its children) this picture, repeated `repeats`
 // times across each face, under a white tint so the picture's own colours show.
 void Dress(engine::GameObject& obj, const engine::TextureRef& texture, glm::vec2 repeats = {1, 1},
