@@ -121,17 +121,20 @@ void main() {
     float specStrength = 0.04 + 0.4 * smoothness * smoothness;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDirection[i];
-        float ndl = max(dot(n, l), 0.0);
+        float ndl = dot(n, l);
+        // Faces turned from the light skip the shadow lookup, the dearest part.
+        if (ndl <= 0.0) continue;
         float shadow = i == 0 ? SunShadow(n, l) : 1.0;
         diffuse += uDirColor[i] * ndl * shadow;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow * step(0.0, ndl);
+        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow;
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 0.0001);
         float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        if (fall <= 0.0) continue;
         fall *= fall;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uPointColor[i] * ndl * fall;
