@@ -117,7 +117,8 @@ void Renderer::SetLitUniforms(const engine::RenderSettings& settings, const Fram
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniform3f(lit_.Uniform("uCameraPos"), camPos_.x, camPos_.y, camPos_.z);
     // The ambient light from above, and a warmer, dimmer bounce from the floor below.
-    const glm::vec3 ambient = Rgb(settings.ambientLight);
+    // After dark the sky gives little light: what is lit then is lit by the lamps.
+    const glm::vec3 ambient = Rgb(settings.ambientLight) * (1.f - kNightAmbientDrop * f.night);
     const glm::vec3 skyAmbient = ambient * 1.1f, groundAmbient = ambient * glm::vec3(0.52f, 0.48f, 0.42f);
     glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
     glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(groundAmbient));

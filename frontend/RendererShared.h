@@ -17,6 +17,7 @@ inline constexpr GLuint kInstanceAttributes = sizeof(Instance) / sizeof(glm::vec
 inline constexpr float kShadowHalfExtent = 12.f;  // metres covered either side of the focus
 inline constexpr float kShadowDepth = 60.f;       // metres towards and away from the light
 inline constexpr float kFogDensity = 0.006f;
+inline constexpr float kNightAmbientDrop = 0.6f;  // share of the ambient light gone at night
 // How much the contact occlusion term darkens a face where it meets the floor.
 inline constexpr float kContactOcclusion = 0.45f;
 // Props smaller than this (a can, a packet) cast no shadow: the pass costs per mesh and
