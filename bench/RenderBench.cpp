@@ -6,8 +6,9 @@
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./build/bench/bench_RenderBench
 //
 // Reports the median and 95th percentile frame, in milliseconds, the draw calls (and
-// those of the shadow pass) and the triangles, as counters. The shop runs at the
-// default 70 % render scale with shadows on and off, and at 100 % with shadows on.
+// those of each pass) and the triangles, as counters. The shop runs at the quality the
+// ladder chooses from its first frames (scale 0), at 70 % with shadows on and off, and
+// at 100 % with shadows on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +44,9 @@ bool OpenForMeasuring(benchmark::State& state, engine::Runtime& rt, frontend::Fr
     }
     rt.app().targetFrameRate = 1000;  // no vsync: measure the work, not the display
     fe.PaceInterval();
-    for (int i = 0; i < 30; ++i) fe.Frame(1.f / 60.f);
+    // Warm up, and let the quality ladder make its choice when the scale is not set.
+    const bool ladder = std::getenv("SUPERMARKET_RENDER_SCALE") == nullptr;
+    for (int i = 0; i < 30 || (ladder && !fe.qualityProbe().done() && i < 200); ++i) fe.Frame(1.f / 60.f);
     return true;
 }
 
@@ -65,6 +68,12 @@ void ReportFrames(benchmark::State& state, frontend::FrontEnd& fe, std::vector<d
     state.counters["draw_calls"] = fe.renderStats().drawCalls;
     state.counters["shadow_draws"] = fe.renderStats().shadowDrawCalls;
     state.counters["triangles"] = fe.renderStats().triangles;
+    using frontend::Pass;
+    const frontend::PassLog& passes = fe.renderStats().passes;
+    state.counters["opaque_draws"] = passes[Pass::Opaque].drawCalls;
+    state.counters["transparent_draws"] = passes[Pass::Transparent].drawCalls;
+    state.counters["hud_draws"] = passes[Pass::Hud].drawCalls;
+    state.counters["render_scale"] = fe.renderer().renderScale();
 }
 
 void BM_RenderSandbox(benchmark::State& state) {
@@ -106,7 +115,8 @@ BENCHMARK(BM_RenderSandbox)->UseManualTime()->Iterations(300)->Unit(benchmark::k
 // The shop itself, open, with its shelves stocked and the whole customer pool inside,
 // seen from above the entrance. Arguments: render scale in percent, shadows on (1) or off.
 void BM_RenderShop(benchmark::State& state) {
-    setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
+    if (state.range(0) > 0) setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
+    else unsetenv("SUPERMARKET_RENDER_SCALE");
     engine::Log::SetConsoleEnabled(false);
     std::string why;
     if (!frontend::CanOpenWindow(false, &why)) {
@@ -150,6 +160,7 @@ void BM_RenderShop(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderShop)
     ->ArgNames({"scale", "shadows"})
+    ->Args({0, 1})
     ->Args({70, 1})
     ->Args({70, 0})
     ->Args({100, 1})

@@ -109,9 +109,13 @@ bool FrontEnd::Open(const WindowOptions& options) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) displayHz_ = mode.refresh_rate;
 
     UpdateViewport();
-    if (!renderer_.Init(gles_)) {
+    if (!renderer_.Init(gles_, ShadowMapSize(renderer_.quality().shadows))) {
         Close();
         return false;
+    }
+    if (const char* env = std::getenv("SUPERMARKET_RENDER_SCALE")) {
+        renderer_.SetRenderScale(static_cast<float>(std::atof(env)));
+        fixedQuality_ = true;
     }
     if (!hud_.Init(window_, context_, gles_, input_.drawableHeight())) {
         Close();
@@ -234,6 +238,7 @@ bool FrontEnd::Frame(float realDelta, const std::string* screenshot) {
     poser_.Update(rt_, rt_.time().deltaTime);
 
     const int w = input_.drawableWidth(), h = input_.drawableHeight();
+    renderer_.BeginFrame();
     renderer_.Render(rt_, w, h, poser_);
     if (debugDraw_) renderer_.DrawLines(CollectDebugLines(rt_, poser_), w, h);
     HudFrameInfo info;
@@ -249,12 +254,35 @@ bool FrontEnd::Frame(float realDelta, const std::string* screenshot) {
         SaveScreenshot(pendingShot_, w, h);
         pendingShot_.clear();
     }
+    // While the ladder measures, the frame is finished before the clock is read, so
+    // its time is the work's and not how far ahead the driver queued it.
+    if (probe_.measuring() && !fixedQuality_) glFinish();
     SDL_GL_SwapWindow(window_);
 
     const float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ProbeQuality(ms);
     frameMs_ = frameMs_ == 0 ? ms : frameMs_ * 0.9f + ms * 0.1f;
     if (realDelta > 0) fps_ = fps_ == 0 ? 1.f / realDelta : fps_ * 0.9f + (1.f / realDelta) * 0.1f;
     return !quit;
+}
+
+void FrontEnd::ProbeQuality(float frameMs) {
+    if (fixedQuality_ || probe_.done()) return;
+    LadderInput in;
+    in.probe = renderer_.quality();
+    in.drawableHeight = input_.drawableHeight();
+    if (const auto requested = engine::Screen::requestedResolution()) in.requestedHeight = requested->height;
+    // Only frames that draw a furnished world say what the game costs; a splash or an
+    // empty menu would promise too much.
+    constexpr int kFurnished = 40;
+    const bool drawsWorld = renderer_.stats().passes[Pass::Opaque].ran && renderer_.stats().meshes >= kFurnished;
+    const auto chosen = probe_.AddFrame(frameMs, drawsWorld, in);
+    if (!chosen) return;
+    renderer_.SetQuality(*chosen);
+    char median[32];
+    std::snprintf(median, sizeof median, "%.1f", probe_.medianMs());
+    engine::Debug::Log("Renderer: quality chosen from the first frames (median " + std::string(median) +
+                       " ms): " + Describe(*chosen));
 }
 
 int RunWindowed(engine::Runtime& rt, const WindowOptions& options, const WindowRun& run) {

@@ -15,6 +15,7 @@
 #include "frontend/CharacterPose.h"
 #include "frontend/HudRenderer.h"
 #include "frontend/InputBridge.h"
+#include "frontend/QualityLadder.h"
 #include "frontend/Renderer.h"
 #include "frontend/SdlAudioDevice.h"
 
@@ -58,8 +59,13 @@ public:
     Renderer& renderer() { return renderer_; }
     bool screenshotFailed() const { return screenshotFailed_; }
 
+    // The quality ladder's frame probe, for tests that feed it frames.
+    const QualityProbe& qualityProbe() const { return probe_; }
+
 private:
     void UpdateViewport();
+    // Feeds the frame's time to the quality probe and applies its choice once made.
+    void ProbeQuality(float frameMs);
     void HandleEvents(bool& quit);
     void RoutePointerEvent(const SDL_Event& e);
 
@@ -83,6 +89,8 @@ private:
     std::string glRenderer_;
     int shotCounter_ = 0;
     std::string pendingShot_;  // F12: saved from the next picture
+    QualityProbe probe_;
+    bool fixedQuality_ = false;  // the render scale was set from outside; the ladder stays out
 };
 
 // How long a windowed run lasts and what it leaves behind.

@@ -335,10 +335,30 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    DrawWorldTexts(rt, ImGui::GetBackgroundDrawList(), bold_);
+    // World texts and the HUD share the background list, texts first so the HUD covers
+    // them; the overlay is a window of its own, drawn over both.
+    ImDrawList* back = ImGui::GetBackgroundDrawList();
+    DrawWorldTexts(rt, back, bold_);
+    const unsigned textIdx = static_cast<unsigned>(back->IdxBuffer.Size);
     DrawUiTree(renderer, drawableWidth, drawableHeight);
     if (overlayVisible) DrawOverlay(rt, info);
     ImGui::Render();
+    const ImDrawData* data = ImGui::GetDrawData();
+    int overlayCmds = 0, overlayIdx = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        if (data->CmdLists[i] != back) overlayCmds += data->CmdLists[i]->CmdBuffer.Size, overlayIdx += data->CmdLists[i]->IdxBuffer.Size;
+    // ImGui merges neighbouring commands that share a texture, so a draw may hold the
+    // last texts and the first of the HUD: it counts for both.
+    int textCmds = 0, hudCmds = 0;
+    for (const ImDrawCmd& cmd : back->CmdBuffer) {
+        if (cmd.ElemCount == 0) continue;
+        textCmds += cmd.IdxOffset < textIdx ? 1 : 0;
+        hudCmds += cmd.IdxOffset + cmd.ElemCount > textIdx ? 1 : 0;
+    }
+    const int hudIdx = back->IdxBuffer.Size - static_cast<int>(textIdx);
+    renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
+    renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
+    if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
     glViewport(0, 0, drawableWidth, drawableHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

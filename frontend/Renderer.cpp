@@ -11,33 +11,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "frontend/Mesh.h"
+#include "frontend/RendererShared.h"
 #include "frontend/Shaders.h"
 
 namespace frontend {
 
+using namespace renderer;
+
 namespace {
-
-constexpr GLuint kShadowUnit = 1;
-constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr GLuint kInstanceAttributes = sizeof(Instance) / sizeof(glm::vec4);
-constexpr float kShadowHalfExtent = 12.f;  // metres covered either side of the focus
-constexpr float kShadowDepth = 60.f;       // metres towards and away from the light
-constexpr float kFogDensity = 0.006f;
-// Props smaller than this (a can, a packet) cast no shadow: the pass costs per mesh and
-// their shadows are too small to see from a standing height.
-constexpr float kMinShadowCasterRadius = 0.3f;
-
-struct DirLight {
-    glm::vec3 direction;  // the way the light travels
-    glm::vec3 color;
-    bool shadows;
-};
-
-struct PointLight {
-    glm::vec3 position;
-    float range;
-    glm::vec3 color;
-};
 
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
@@ -51,8 +32,6 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
 }
-
-glm::vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
@@ -113,6 +92,7 @@ bool Renderer::Compile(Program& p, const char* vsBody, const char* fsBody, const
 
 bool Renderer::Init(bool gles, int shadowMapSize) {
     gles_ = gles;
+    renderScale_ = quality_.renderScale;
     shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
     if (!Compile(lit_, kLitVertexShader, kLitFragmentShader, "lit") ||
         !Compile(depth_, kDepthVertexShader, kDepthFragmentShader, "shadow") ||
@@ -139,6 +119,16 @@ bool Renderer::Init(bool gles, int shadowMapSize) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
+    MakeShadowMap(shadowSize_);
+    ready_ = true;
+    return true;
+}
+
+bool Renderer::MakeShadowMap(int size) {
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowTex_ = shadowFbo_ = 0;
+    shadowSize_ = std::clamp(size, 256, 4096);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -155,21 +145,21 @@ bool Renderer::Init(bool gles, int shadowMapSize) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
         engine::Debug::LogWarning("Renderer: the shadow map framebuffer is incomplete; drawing without shadows");
         glDeleteFramebuffers(1, &shadowFbo_);
         shadowFbo_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Software rasterisers pay for every pixel on the CPU; a smaller scene image scaled
-    // up keeps them near the frame rate, and the HUD is drawn at full size anyway.
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string rendererName = name ? name : "";
-    if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos)
-        SetRenderScale(0.7f);
-    if (const char* env = std::getenv("SUPERMARKET_RENDER_SCALE")) SetRenderScale(static_cast<float>(std::atof(env)));
-    ready_ = true;
-    return true;
+    return complete;
+}
+
+void Renderer::SetQuality(const Quality& quality) {
+    quality_ = quality;
+    // Logged by the ladder with the rest of its choice.
+    renderScale_ = std::isfinite(quality.renderScale) ? std::clamp(quality.renderScale, 0.25f, 1.f) : 1.f;
+    if (ready_ && ShadowMapSize(quality.shadows) != shadowSize_) MakeShadowMap(ShadowMapSize(quality.shadows));
 }
 
 void Renderer::SetRenderScale(float scale) {
@@ -232,6 +222,7 @@ void Renderer::Shutdown() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowTex_ = shadowFbo_ = 0;
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteRenderbuffers(1, &sceneColor_);
@@ -393,52 +384,15 @@ void Renderer::BindBatch(const Batch& batch) {
                               reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
 }
 
-void Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    // Both faces go in, so thin sheets cast too; the lookup's normal offset keeps acne away.
-    glDisable(GL_CULL_FACE);
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (const Batch& b : plan.shadow) {
-        BindBatch(b);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        ++stats_.drawCalls;
-        ++stats_.shadowDrawCalls;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+void Renderer::BeginFrame() { stats_ = {}; }
 
-void Renderer::DrawBatches(const std::vector<Batch>& batches) {
-    GLuint boundTex = ~0u;
-    int cull = -1;
-    for (const Batch& b : batches) {
-        const GLuint texId = b.texture ? b.texture : white_;
-        if (texId != boundTex) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texId);
-            boundTex = texId;
-        }
-        const int wantCull = b.twoSided ? 0 : 1;
-        if (wantCull != cull) {
-            if (wantCull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
-            cull = wantCull;
-        }
-        BindBatch(b);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        ++stats_.drawCalls;
-        stats_.meshes += b.count;
-        stats_.triangles += b.mesh->indexCount / 3 * b.count;
-    }
+bool Renderer::RecordPass(Pass pass, int drawCalls, int triangles) {
+    if (!stats_.passes.Begin(pass)) return false;
+    stats_.passes.Count(pass, drawCalls, triangles);
+    return true;
 }
 
 void Renderer::Render(engine::Runtime& rt, int width, int height, const CharacterPoser& poser) {
-    stats_ = {};
     if (!ready_) return;
     PurgeTextures();
     int sceneW = width, sceneH = height;
@@ -457,27 +411,13 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     }
     warnedNoCamera_ = false;
     const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 view = cam->viewMatrix();
-    const glm::mat4 proj = cam->projectionMatrix(aspect);
-    viewProj_ = proj * view;
-    const glm::vec3 camPos = cam->transform().position();
+    viewProj_ = cam->projectionMatrix(aspect) * cam->viewMatrix();
+    camPos_ = cam->transform().position();
     const glm::vec3 camFwd = cam->transform().forward();
-    const engine::RenderSettings& settings = rt.renderSettings();
 
-    std::vector<DirLight> dirs;
-    std::vector<PointLight> points;
-    for (engine::Light* light : rt.FindObjectsOfType<engine::Light>()) {
-        if (!light->enabled || !(light->intensity > 0.f)) continue;
-        const glm::vec3 color = Rgb(light->color) * light->intensity;
-        if (light->type == engine::LightType::Directional) {
-            if (static_cast<int>(dirs.size()) < kMaxDirectionalLights)
-                dirs.push_back({glm::normalize(light->transform().forward()), color, light->shadows});
-        } else if (static_cast<int>(points.size()) < kMaxPointLights) {
-            points.push_back({light->transform().position(), std::max(light->range, 0.01f), color});
-        }
-    }
-
-    CollectItems(rt, poser, camPos, camFwd);
+    FrameLights lights;
+    CollectLights(rt, lights);
+    CollectItems(rt, poser, camPos_, camFwd);
     // Off-screen meshes still cast shadows; only the main pass skips them.
     const auto planes = FrustumPlanes(viewProj_);
     for (DrawItem& it : items_) {
@@ -486,134 +426,37 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
                                                  glm::length(glm::vec3(m[2]))));
         it.visible = SphereVisible(planes, glm::vec3(m[3]), it.radius);
     }
-
-    // The shadow map follows the camera, snapped to whole texels so edges do not crawl.
-    const bool shadows = shadowFbo_ && settings.shadows != engine::ShadowQuality::Disable && !dirs.empty() &&
-                         dirs[0].shadows && dirs[0].direction.y < -0.05f;
-    const FramePlan plan = PlanFrame(items_, shadows, kMinShadowCasterRadius, batching_);
+    const FramePlan plan = PlanFrame(items_, lights.shadows, kMinShadowCasterRadius, batching_);
     UploadInstances(plan);
-    glm::mat4 shadowMatrix(1.f);
-    const float texel = 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_);
-    if (shadows) {
-        const glm::vec3 dir = dirs[0].direction;
-        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightRot = glm::lookAt(glm::vec3(0.f), dir, up);
-        glm::vec3 focus = camPos + camFwd * (kShadowHalfExtent * 0.5f);
-        glm::vec3 c = glm::vec3(lightRot * glm::vec4(focus, 1.f));
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        const glm::mat4 lightProj = glm::ortho(c.x - kShadowHalfExtent, c.x + kShadowHalfExtent, c.y - kShadowHalfExtent,
-                                               c.y + kShadowHalfExtent, -c.z - kShadowDepth, -c.z + kShadowDepth);
-        const glm::mat4 lightViewProj = lightProj * lightRot;
-        ShadowPass(lightViewProj, plan);
-        const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
-        shadowMatrix = bias * lightViewProj;
-        stats_.shadows = true;
-    }
 
-    // Sky colours: the camera's background sets the blue; the sun's height dims it at night.
-    const glm::vec3 bg = glm::pow(glm::clamp(Rgb(cam->backgroundColor), 0.f, 1.f), glm::vec3(2.2f));
-    float daylight = 1.f;
-    glm::vec3 sunDir(0.3f, 0.6f, 0.5f), sunColor(0.f);
-    if (!dirs.empty()) {
-        sunDir = -dirs[0].direction;
-        sunColor = dirs[0].color;
-        daylight = std::clamp((sunDir.y + 0.1f) * 3.f, 0.06f, 1.f);
-    }
-    const glm::vec3 zenith = bg * daylight;
-    const glm::vec3 horizon = glm::mix(bg, glm::vec3(0.86f, 0.88f, 0.9f), 0.6f) * daylight;
-    const glm::vec3 ground = glm::vec3(0.22f, 0.21f, 0.2f) * daylight;
+    glm::mat4 shadowMatrix(1.f);
+    if (lights.shadows) shadowMatrix = ShadowPass(lights.dirs[0].direction, camPos_, camFwd, plan);
+    stats_.shadows = lights.shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, sceneW, sceneH);
-    glClearColor(horizon.r, horizon.g, horizon.b, 1.f);
+    glClearColor(lights.horizon.r, lights.horizon.g, lights.horizon.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glCullFace(GL_BACK);
-    // The view reflects the game's left-handed frame into GL's right-handed one, so
-    // outward faces, wound counter-clockwise in the meshes, reach the screen clockwise.
-    glFrontFace(GL_CW);
-
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(lit_.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
-    // The ambient light from above, and a warmer, dimmer bounce from the floor below.
-    const glm::vec3 ambient = Rgb(settings.ambientLight);
-    const glm::vec3 skyAmbient = ambient * 1.1f, groundAmbient = ambient * glm::vec3(0.52f, 0.48f, 0.42f);
-    glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
-    glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
-    glUniform1i(lit_.Uniform("uTexture"), 0);
-    glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
-    glUniform1i(lit_.Uniform("uDirCount"), static_cast<GLint>(dirs.size()));
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        glUniform3fv(lit_.Uniform(("uDirDirection" + idx).c_str()), 1, glm::value_ptr(dirs[i].direction));
-        glUniform3fv(lit_.Uniform(("uDirColor" + idx).c_str()), 1, glm::value_ptr(dirs[i].color));
-    }
-    glUniform1i(lit_.Uniform("uPointCount"), static_cast<GLint>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        glUniform4f(lit_.Uniform(("uPointPosRange" + idx).c_str()), points[i].position.x, points[i].position.y,
-                    points[i].position.z, points[i].range);
-        glUniform3fv(lit_.Uniform(("uPointColor" + idx).c_str()), 1, glm::value_ptr(points[i].color));
-    }
-    glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(lit_.Uniform("uShadowOn"), shadows ? 1.f : 0.f);
-    glUniform1f(lit_.Uniform("uShadowNormalOffset"), texel * 1.5f);
-    glUniform3f(lit_.Uniform("uFogColor"), horizon.r, horizon.g, horizon.b);
-    glUniform1f(lit_.Uniform("uFogDensity"), kFogDensity);
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-
-    glUniform1f(lit_.Uniform("uGlowPulse"), 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::realtimeSinceStartup()) * 4.f));
-    DrawBatches(plan.opaque);
-
-    glUseProgram(sky_.id);
-    const engine::TextureRef skyTex = settings.skybox ? settings.skybox->GetTexture("_MainTex") : nullptr;
-    const GpuTexture* skyGpu = TextureEntry(skyTex);
-    const glm::mat4 invViewProj = glm::inverse(viewProj_);
-    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
-    glUniform3f(sky_.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform1f(sky_.Uniform("uHasTexture"), skyGpu ? 1.f : 0.f);
-    glUniform1i(sky_.Uniform("uSky"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, skyGpu ? skyGpu->id : white_);
-    glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(zenith));
-    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(sky_.Uniform("uGround"), 1, glm::value_ptr(ground));
-    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
-    glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-
-    // See-through things last, far to near, over everything solid.
-    glUseProgram(lit_.id);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LESS);
-    DrawBatches(plan.transparent);
-
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    OpaquePass(rt, lights, plan, shadowMatrix);
+    TransparentPass(plan);
     if (target != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    const PassLog& log = stats_.passes;
+    stats_.shadowDrawCalls = log[Pass::Shadow].drawCalls;
+    stats_.drawCalls = log.worldDrawCalls();
+    stats_.triangles = log[Pass::Opaque].triangles + log[Pass::Transparent].triangles;
 }
 
 void Renderer::DrawLines(const std::vector<DebugLine>& lines, int width, int height) {
     if (!ready_ || lines.empty()) return;
+    if (!stats_.passes.Begin(Pass::Lines)) {
+        engine::Debug::LogWarning("Renderer: debug lines asked for after the HUD; not drawn");
+        return;
+    }
     std::vector<float> data;
     data.reserve(lines.size() * 14);
     for (const DebugLine& l : lines) {
@@ -635,6 +478,8 @@ void Renderer::DrawLines(const std::vector<DebugLine>& lines, int width, int hei
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+    stats_.passes.Count(Pass::Lines, 1, 0);
+    stats_.drawCalls = stats_.passes.worldDrawCalls();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

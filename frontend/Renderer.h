@@ -17,6 +17,8 @@
 #include "frontend/CharacterPose.h"
 #include "frontend/DrawBatches.h"
 #include "frontend/Gl.h"
+#include "frontend/QualityLadder.h"
+#include "frontend/RenderPasses.h"
 
 namespace frontend {
 
@@ -29,8 +31,9 @@ struct RenderStats {
     int drawCalls = 0;        // every draw of the frame's 3D passes
     int shadowDrawCalls = 0;  // of them, in the sun's shadow pass
     int meshes = 0;           // drawn in the main pass
-    int triangles = 0;
+    int triangles = 0;        // of the 3D passes
     bool shadows = false;     // the shadow pass ran
+    PassLog passes;           // each pass's draws and triangles, in the order they ran
 };
 
 class Renderer {
@@ -47,14 +50,23 @@ public:
     // (the HUD stays sharp). A software rasteriser starts below 1.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // The quality ladder's choice: render scale, shadow map size, the occlusion term.
+    void SetQuality(const Quality& quality);
+    const Quality& quality() const { return quality_; }
     // Off: every mesh is drawn on its own, for checking that batching changes nothing.
     void SetBatching(bool on) { batching_ = on; }
     void Shutdown();
 
-    // Draws the scene into the current framebuffer of the given size.
+    // Starts a frame's pass log; Render() and the HUD's passes follow.
+    void BeginFrame();
+    // The world passes (shadow, opaque with the sky, transparent) into the current
+    // framebuffer of the given size.
     void Render(engine::Runtime& rt, int width, int height, const CharacterPoser& poser);
-    // Lines over the scene, as seen by the main camera (debug drawing).
+    // The lines pass: lines over the scene, as seen by the main camera (debug drawing).
+    // Refused once the HUD pass has begun.
     void DrawLines(const std::vector<DebugLine>& lines, int width, int height);
+    // A pass drawn by someone else (the HUD's): starts it in the log and counts it.
+    bool RecordPass(Pass pass, int drawCalls, int triangles);
 
     // The GL texture of an engine texture, uploaded on first use (0 for none). Shared
     // with the HUD for pictures.
@@ -80,8 +92,16 @@ private:
     void UploadInstances(const FramePlan& plan);
     // Points the mesh's per-instance attributes at the batch's range of the buffer.
     void BindBatch(const Batch& batch);
-    void ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
-    void DrawBatches(const std::vector<Batch>& batches);
+    struct FrameLights;
+    void CollectLights(engine::Runtime& rt, FrameLights& lights);
+    glm::mat4 ShadowPass(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd,
+                         const FramePlan& plan);
+    void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
+    void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
+    void TransparentPass(const FramePlan& plan);
+    void SetLitUniforms(const engine::RenderSettings& settings, const FrameLights& lights, const glm::mat4& shadowMatrix);
+    void DrawBatches(const std::vector<Batch>& batches, Pass pass);
+    bool MakeShadowMap(int size);
     void PurgeTextures();
     // The framebuffer the scene is drawn into: the window's, or the scaled one.
     GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
@@ -100,6 +120,8 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
     float renderScale_ = 1.f;
+    Quality quality_;
+    glm::vec3 camPos_{0.f};
     bool batching_ = true;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneFboW_ = 0, sceneFboH_ = 0;

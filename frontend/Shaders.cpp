@@ -8,12 +8,13 @@ std::string ShaderSource(const char* body, bool gles) {
     s += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
     // Light is summed in linear units. To the screen: a filmic curve (a toe that
     // deepens shadows, a shoulder that keeps sunlit colours from burning out), then the
-    // sRGB encoding. Pictures are stored as they display and decoded with a close
+    // sRGB encoding, fitted with three square roots (a software GPU's pow is dear). Pictures are stored as they display and decoded with a close
     // polynomial fit of the sRGB curve, cheap on a software GPU.
     s += "vec3 ToScreen(vec3 c) {\n"
          "    c = max(c, vec3(0.0)) * 1.1;\n"
          "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"
-         "    return max(1.055 * pow(c, vec3(0.41666)) - 0.055, vec3(0.0));\n"
+         "    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"
+         "    return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);\n"
          "}\n"
          "vec3 FromPicture(vec3 c) { return c * (c * (c * 0.305306 + 0.682171) + 0.012523); }\n";
     s += body;
@@ -85,6 +86,7 @@ uniform float uShadowNormalOffset;
 
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uAoStrength;    // 0: no contact occlusion
 
 float SunShadow(vec3 n, vec3 l) {
     if (uShadowOn < 0.5) return 1.0;
@@ -110,23 +112,30 @@ void main() {
     // Hemisphere ambient: the sky's colour on faces turned up, the floor's bounce on
     // faces turned down.
     vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    // Contact occlusion: the sides of things darken where they meet the floor, which
+    // blocks half the sky there; floors and tops keep their light.
+    float side = 1.0 - abs(n.y);
+    diffuse *= 1.0 - uAoStrength * side * (1.0 - smoothstep(0.0, 0.45, vWorld.y));
     vec3 specular = vec3(0.0);
     float smoothness = vParams.x;
     float shininess = mix(8.0, 96.0, smoothness);
     float specStrength = 0.04 + 0.4 * smoothness * smoothness;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDirection[i];
-        float ndl = max(dot(n, l), 0.0);
+        float ndl = dot(n, l);
+        // Faces turned from the light skip the shadow lookup, the dearest part.
+        if (ndl <= 0.0) continue;
         float shadow = i == 0 ? SunShadow(n, l) : 1.0;
         diffuse += uDirColor[i] * ndl * shadow;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow * step(0.0, ndl);
+        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow;
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 0.0001);
         float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        if (fall <= 0.0) continue;
         fall *= fall;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uPointColor[i] * ndl * fall;
@@ -181,15 +190,20 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
+uniform float uNight;         // 0 by day, 1 at night: stars
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     vec3 color;
     if (uHasTexture > 0.5) {
-        // A panorama: longitude across, latitude up.
+        // A dome: longitude across, from the horizon (v 0) to the zenith (v 1); below
+        // the horizon it fades to the ground's colour.
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+        float v = asin(clamp(dir.y, 0.0, 1.0)) / 1.5707963;
         color = FromPicture(texture(uSky, vec2(u, v)).rgb);
+        if (dir.y < 0.0) color = mix(color, uGround, sqrt(min(-dir.y * 4.0, 1.0)));
+        float sunDot = max(dot(dir, uSunDirection), 0.0);
+        color += uSunColor * smoothstep(0.9995, 0.9998, sunDot) * 4.0;
     } else {
         float up = dir.y;
         color = up > 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, sqrt(min(-up * 4.0, 1.0)));
@@ -198,6 +212,12 @@ void main() {
         halo *= halo;
         halo *= halo;  // sun^8
         color += uSunColor * (smoothstep(0.9995, 0.9998, sun) * 6.0 + halo * 0.2);
+        if (uNight > 0.0 && up > 0.05) {
+            // Stars: one cell in a few hundred of a fine grid over the dome lights up.
+            vec3 cell = floor(dir * 260.0);
+            float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+            color += vec3(0.55, 0.58, 0.7) * step(0.9975, h) * uNight * min(up * 3.0, 1.0);
+        }
     }
     fragColor = vec4(ToScreen(color), 1.0);
 }

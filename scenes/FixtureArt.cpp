@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "scenes/Build.h"
+#include "scenes/ShopArt.h"
+#include "engine/UI.h"
 
 namespace scenes::art {
 
@@ -60,6 +62,51 @@ void DressCashDesk(engine::Transform& desk) {
             {0.18f, 0.42f, 0.62f, 1});
     Shape("TillDrawer", &desk, MeshKind::Box, {0.405f, 0.74f, 0.75f}, {0.012f, 0.14f, 0.36f}, kMetal);
     Shape("TillDrawerPull", &desk, MeshKind::Box, {0.415f, 0.8f, 0.75f}, {0.01f, 0.02f, 0.14f}, kDarkPlastic);
+}
+
+void AddFruitCrates(engine::Transform& section) {
+    const Color slat{0.80f, 0.62f, 0.40f, 1}, dark{0.62f, 0.45f, 0.28f, 1};
+    for (float y : {0.5f, 1.1f}) {
+        engine::GameObject* crate = Marker("FruitCrate", &section, {0, y + 0.035f, 0.01f});
+        crate->transform().SetLocalEulerAngles({8, 0, 0});  // the front dips towards the customer
+        engine::Transform* c = &crate->transform();
+        for (float x : {-0.3f, 0.3f}) {
+            Shape("CrateBottom", c, MeshKind::Box, {x, 0, 0}, {0.56f, 0.015f, 0.44f}, dark);
+            Shape("CrateFront", c, MeshKind::Box, {x, 0, 0.215f}, {0.56f, 0.08f, 0.02f}, slat);
+            Shape("CrateBack", c, MeshKind::Box, {x, 0, -0.215f}, {0.56f, 0.16f, 0.02f}, slat);
+            for (float side : {-0.27f, 0.27f})
+                Shape("CrateSide", c, MeshKind::Box, {x + side, 0, 0}, {0.02f, 0.12f, 0.44f}, slat);
+        }
+    }
+}
+
+void AddBoardWords(engine::Transform& face, float height, const char* word, float outward) {
+    engine::GameObject* label =
+        Marker("BoardWord", &face, {0, height * 0.5f, 0.015f * outward}, outward > 0 ? 0.f : 180.f);
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = height * 0.42f;
+    text->bold = true;
+    text->color = {1, 1, 1, 1};
+    text->text = word;
+}
+
+void DressComputer(engine::Transform& pc, float width, float height) {
+    // The screen faces the player, who stands on its -z side.
+    engine::GameObject* screen = Shape("MonitorScreen", &pc, MeshKind::Box, {0, height * 0.08f, -0.045f},
+                                       {width * 0.9f, height * 0.82f, 0.01f}, {1, 1, 1, 1});
+    Dress(*screen, MonitorPicture(), {1, 1}, 0.6f);
+    Glowing(screen, {0.55f, 0.55f, 0.55f, 1});
+    Shape("MonitorStand", &pc, MeshKind::Box, {0, -0.02f, 0.02f}, {0.08f, 0.04f, 0.06f}, kMetal);
+    Shape("Keyboard", &pc, MeshKind::Box, {0, -0.0f, -0.3f}, {0.42f, 0.02f, 0.14f}, kDarkPlastic);
+}
+
+void DressBin(engine::Transform& bin, float diameter, float height) {
+    Shape("BinRim", &bin, MeshKind::Cylinder, {0, height - 0.03f, 0}, {diameter * 1.06f, 0.05f, diameter * 1.06f},
+          {0.18f, 0.38f, 0.24f, 1});
+    auto* hole = Shape("BinOpening", &bin, MeshKind::Cylinder, {0, height + 0.002f, 0},
+                       {diameter * 0.86f, 0.01f, diameter * 0.86f}, kDarkPlastic)
+                     ->GetComponent<engine::MeshRenderer>();
+    hole->castShadows = false;
 }
 
 }  // namespace scenes::art

@@ -36,6 +36,7 @@
 #include "progression/UIManager.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/Build.h"
+#include "scenes/BuildingArt.h"
 #include "scenes/CashierHire.h"
 #include "scenes/FixtureArt.h"
 #include "scenes/GameplayDay.h"
@@ -123,6 +124,7 @@ void BuildGameplay(engine::Runtime& rt) {
     GameObject* world = rt.CreateObject(content::kShopRootName);
     Transform* root = &world->transform();
     BuildShell(root, shop);
+    art::DressBuilding(*root);
 
     GameObject* sun = Marker("Sun", root, shop.sun);
     sun->transform().SetEulerAngles(shop.sunEuler);
@@ -179,8 +181,10 @@ void BuildGameplay(engine::Runtime& rt) {
     // Store board, just inside the entrance.
     GameObject* board = Place(shop.storeBoard, root);
     Shape("Post", &board->transform(), MeshKind::Box, {0, 0, 0}, {0.08f, 1.2f, 0.08f}, kDark);
-    Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f}, {0.2f, 0.7f, 0.3f, 1});
-    Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f}, {0.8f, 0.2f, 0.2f, 1});
+    art::AddBoardWords(Shape(kBoardOpenFace, &board->transform(), MeshKind::Box, {0, 1.2f, 0.03f}, {0.8f, 0.5f, 0.02f},
+                             {0.2f, 0.7f, 0.3f, 1})->transform(), 0.5f, "OPEN", 1.f);
+    art::AddBoardWords(Shape(kBoardClosedFace, &board->transform(), MeshKind::Box, {0, 1.2f, -0.03f}, {0.8f, 0.5f, 0.02f},
+                             {0.8f, 0.2f, 0.2f, 1})->transform(), 0.5f, "CLOSED", -1.f);
     AddBoxCollider(*board, {0.8f, 1.7f, 0.1f});
     auto* boardIo = board->AddComponent<InteractableObjects>();
     boardIo->type = enums::Type::board;
@@ -205,9 +209,11 @@ void BuildGameplay(engine::Runtime& rt) {
     // Computer, bin, delivery point, street points.
     Solid(shop.computerDesk, root, kWood);
     GameObject* pc = Solid(shop.computer, root, kDark);
+    art::DressComputer(pc->transform(), shop.computer.size.x, shop.computer.size.y);
     auto* pcIo = pc->AddComponent<InteractableObjects>();
     pcIo->type = enums::Type::pc;
     GameObject* bin = Look(shop.trashBin, root, {0.25f, 0.5f, 0.3f, 1}, MeshKind::Cylinder);
+    art::DressBin(bin->transform(), shop.trashBin.size.x, shop.trashBin.size.y);
     AddBoxCollider(*bin, shop.trashBin.size);
     bin->AddComponent<TrashBin>();
     gm->generateProcutPose = &Place(shop.deliveryPoint, root)->transform();

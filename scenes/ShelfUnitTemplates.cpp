@@ -59,6 +59,7 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
         art::AddPriceRail(sec->transform(), y);  // along the board's front edge
     }
     if (fridge) art::AddFridgeFront(sec->transform());
+    if (&look == &kRackLook) art::AddFruitCrates(sec->transform());
     auto* io = sec->AddComponent<InteractableObjects>();
     io->type = enums::Type::Shelf;
     io->isFridge = fridge;

@@ -51,12 +51,14 @@ engine::TextureRef PaintFloor() {
     Canvas c("FloorTiles", kTile * kTiles, kTile * kTiles);
     c.Fill(0, 0, c.width(), c.height(), [](int x, int y) {
         const int tx = x / kTile, ty = y / kTile, lx = x % kTile, ly = y % kTile;
-        if (lx < kGrout || ly < kGrout) return Rgb(168, 162, 152) * (0.95f + 0.08f * Hash(x, y, 1));
-        // Each tile a little lighter or darker, with a fine speckle, lit a touch at one edge.
+        if (lx < kGrout || ly < kGrout) return Rgb(150, 140, 128) * (0.95f + 0.08f * Hash(x, y, 1));
+        // A warm checker of two creams; each tile a little lighter or darker, with a fine
+        // speckle, lit a touch at one edge.
+        const Rgb base = (tx + ty) % 2 ? Rgb(226, 208, 180) : Rgb(242, 234, 218);
         const float shade = 0.95f + 0.07f * Hash(tx, ty, 2);
         const float speckle = 0.97f + 0.05f * Hash(x, y, 3);
         const float bevel = (lx < kGrout + 2 || ly < kGrout + 2) ? 1.04f : 1.f;
-        return Rgb(226, 221, 210) * shade * speckle * bevel;
+        return base * shade * speckle * bevel;
     });
     return c.Done();
 }
@@ -99,22 +101,113 @@ engine::TextureRef PaintCardboard() {
     return c.Done();
 }
 
-}  // namespace
+engine::TextureRef PaintPaving() {
+    constexpr int kSlab = 64, kGap = 2;
+    Canvas c("PavingSlabs", kSlab * 2, kSlab * 2);
+    c.Fill(0, 0, c.width(), c.height(), [](int x, int y) {
+        const int lx = x % kSlab, ly = y % kSlab;
+        if (lx < kGap || ly < kGap) return Rgb(120, 118, 116);
+        const float shade = 0.93f + 0.08f * Hash(x / kSlab, y / kSlab, 8);
+        return Rgb(196, 190, 180) * shade * (0.95f + 0.07f * Hash(x, y, 9));
+    });
+    return c.Done();
+}
 
-engine::TextureRef FloorTiles() {
-    static const engine::TextureRef tex = PaintFloor();
+engine::TextureRef PaintAsphalt() {
+    Canvas c("Asphalt", 64, 64);
+    c.Fill(0, 0, 64, 64, [](int x, int y) {
+        const float grain = Hash(x, y, 10);
+        return Rgb(78, 80, 86) * (0.88f + 0.2f * grain) + (grain > 0.97f ? Rgb(40, 40, 40) : Rgb(0, 0, 0));
+    });
+    return c.Done();
+}
+
+engine::TextureRef PaintFacade() {
+    // One bay, 128 wide and 256 high: a shop window at the bottom, three windows above.
+    Canvas c("FacadeWindows", 128, 256);
+    c.Fill(0, 0, 128, 256, [](int x, int y) { return Rgb(255, 255, 255) * (0.93f + 0.06f * Hash(x / 3, y / 3, 11)); });
+    const Rgb frame(250, 250, 246), glass(92, 128, 150), glassLight(150, 186, 204);
+    auto window = [&](int x0, int y0, int x1, int y1) {
+        c.Fill(x0 - 4, y0 - 4, x1 + 4, y1 + 4, [&](int, int) { return frame; });
+        c.Fill(x0, y0, x1, y1, [&](int x, int y) {
+            // A soft reflection across the pane, lighter towards the top.
+            const float t = static_cast<float>(y - y0) / static_cast<float>(std::max(1, y1 - y0));
+            return (x - x0 + (y1 - y)) % 40 < 8 ? glassLight : glass * (0.9f + 0.25f * t);
+        });
+        c.Fill(x0 - 6, y0 - 8, x1 + 6, y0 - 4, [](int, int) { return Rgb(210, 206, 198); });  // sill
+    };
+    window(14, 12, 114, 70);  // the shop window at street level (the picture's bottom)
+    for (int floor = 0; floor < 3; ++floor) {
+        const int y0 = 100 + floor * 52;
+        window(22, y0, 56, y0 + 34);
+        window(72, y0, 106, y0 + 34);
+    }
+    return c.Done();
+}
+
+engine::TextureRef PaintCeiling() {
+    constexpr int kTile = 64;
+    Canvas c("CeilingTiles", kTile * 2, kTile * 2);
+    c.Fill(0, 0, c.width(), c.height(), [](int x, int y) {
+        const int lx = x % kTile, ly = y % kTile;
+        if (lx < 2 || ly < 2) return Rgb(200, 202, 206);
+        return Rgb(244, 243, 238) * (0.97f + 0.04f * Hash(x / 2, y / 2, 12));
+    });
+    return c.Done();
+}
+
+engine::TextureRef PaintStripes() {
+    Canvas c("HazardStripes", 64, 64);
+    c.Fill(0, 0, 64, 64, [](int x, int y) { return ((x + y) / 16) % 2 ? Rgb(44, 44, 50) : Rgb(250, 200, 50); });
+    return c.Done();
+}
+
+engine::TextureRef PaintMonitor() {
+    // The shop screen's own colours: a blue title bar, white tiles on a light panel, a
+    // green cart button.
+    Canvas c("MonitorPicture", 128, 96);
+    c.Fill(0, 0, 128, 96, [](int, int) { return Rgb(236, 240, 244); });
+    c.Fill(0, 80, 128, 96, [](int, int) { return Rgb(52, 120, 220); });
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const int x0 = 8 + col * 30, y0 = 40 - row * 32;
+            c.Fill(x0, y0, x0 + 24, y0 + 28, [](int, int) { return Rgb(255, 255, 255); });
+            const Rgb tile[] = {{232, 90, 70}, {250, 190, 60}, {90, 180, 110}, {120, 150, 230}};
+            c.Fill(x0 + 5, y0 + 10, x0 + 19, y0 + 24, [&](int, int) { return tile[(row + col) % 4]; });
+        }
+    c.Fill(92, 2, 124, 8, [](int, int) { return Rgb(60, 170, 95); });
+    return c.Done();
+}
+
+// Each picture is painted on first use and shared from then on.
+template <engine::TextureRef (*Paint)()>
+engine::TextureRef Once() {
+    static const engine::TextureRef tex = Paint();
     return tex;
 }
+
+}  // namespace
+
+engine::TextureRef PavingSlabs() { return Once<PaintPaving>(); }
+
+engine::TextureRef Asphalt() { return Once<PaintAsphalt>(); }
+
+engine::TextureRef FacadeWindows() { return Once<PaintFacade>(); }
+
+engine::TextureRef CeilingTiles() { return Once<PaintCeiling>(); }
+
+engine::TextureRef HazardStripes() { return Once<PaintStripes>(); }
+
+engine::TextureRef FloorTiles() { return Once<PaintFloor>(); }
 
 engine::TextureRef WallPaint(bool heightAlongU) {
     static const engine::TextureRef u = PaintWall(true), v = PaintWall(false);
     return heightAlongU ? u : v;
 }
 
-engine::TextureRef Cardboard() {
-    static const engine::TextureRef tex = PaintCardboard();
-    return tex;
-}
+engine::TextureRef Cardboard() { return Once<PaintCardboard>(); }
+
+engine::TextureRef MonitorPicture() { return Once<PaintMonitor>(); }
 
 void Dress(engine::GameObject& obj, const engine::TextureRef& texture, glm::vec2 repeats, float smoothness) {
     for (engine::MeshRenderer* mr : obj.GetComponentsInChildren<engine::MeshRenderer>(true)) {

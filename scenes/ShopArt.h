@@ -19,6 +19,21 @@ engine::TextureRef WallPaint(bool heightAlongU);
 // Corrugated cardboard with a band of tape down the middle and a shipping label.
 engine::TextureRef Cardboard();
 
+// Paving slabs for the pavement, two by two in a repeat.
+engine::TextureRef PavingSlabs();
+// Asphalt with a fine grain.
+engine::TextureRef Asphalt();
+// A building's front across the street: three floors of windows with frames and sills,
+// a shop window at street level; one repeat is one building bay.
+engine::TextureRef FacadeWindows();
+// Ceiling tiles in a light grid.
+engine::TextureRef CeilingTiles();
+// Yellow and dark diagonal stripes, for what is closed off for now.
+engine::TextureRef HazardStripes();
+
+// The shop screen on the computer's monitor: its title bar, product tiles and cart button.
+engine::TextureRef MonitorPicture();
+
 // Gives every mesh of the object (and its children) this picture, repeated `repeats`
 // times across each face, under a white tint so the picture's own colours show.
 void Dress(engine::GameObject& obj, const engine::TextureRef& texture, glm::vec2 repeats = {1, 1},

@@ -14,6 +14,7 @@
 #include "progression/ServicesHandler.h"
 #include "progression/UIManager.h"
 #include "scenes/Build.h"
+#include "scenes/BuildingArt.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ShopArt.h"
 #include "scenes/ShopProps.h"
@@ -178,8 +179,10 @@ void BuildShopExpansions(engine::Runtime& rt, Transform* root, UIManager* ui, Ga
     auto* handler = rt.CreateObject("LisenceExpansionHandle")->AddComponent<LisenceExpansionHandle>();
     for (int i = 0; i < 4; ++i) {
         handler->Floors.emplace_back(BuildArea(i, root));
-        handler->Expansions[static_cast<std::size_t>(i)] =
-            rt.Find(content::kExpansionAreas[static_cast<std::size_t>(i)].closingWall);
+        GameObject* wall = rt.Find(content::kExpansionAreas[static_cast<std::size_t>(i)].closingWall);
+        handler->Expansions[static_cast<std::size_t>(i)] = wall;
+        // The first two close the shop's side walls, the others the new areas' backs.
+        if (wall) art::AddComingSoon(wall->transform(), i < 2, i == 0 ? 1.f : -1.f);
     }
     for (int k = 0; k < 4; ++k) handler->cashCounters[static_cast<std::size_t>(k)] = BuildArrangement(k, root);
     if (GameObject* desk = rt.Find(content::kCashCounterName)) desk->tag = std::string(content::kTagObstacle);

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core libgl-dev libopengl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev  # the services tests' local HTTP server
+  netpbm  # tools/screenshots.sh --docs: the README's small pictures
   locales
 )
 

@@ -262,11 +262,44 @@ TEST_F(RealInputTest, TheShadowsToggleTakesTheShadowPassOutOfTheFrame) {
     Frames(1);
     EXPECT_FALSE(fe->renderStats().shadows);
     EXPECT_EQ(fe->renderStats().shadowDrawCalls, 0);
+    EXPECT_FALSE(fe->renderStats().passes[frontend::Pass::Shadow].ran) << "no shadow pass at all";
+    EXPECT_TRUE(fe->renderStats().passes[frontend::Pass::Opaque].ran);
     EXPECT_LT(fe->renderStats().drawCalls, withShadows);
     toggle->SetIsOn(true);
     Frames(1);
     EXPECT_TRUE(fe->renderStats().shadows);
     EXPECT_GT(fe->renderStats().shadowDrawCalls, 0);
+}
+
+// The frame runs its passes in order, the world's before the HUD's, and a world draw
+// asked for once the HUD has begun is refused: nothing 3D lands over the HUD.
+TEST_F(RealInputTest, TheFramesPassesRunInOrderAndNoWorldDrawFollowsTheHud) {
+    using frontend::Pass;
+    Key(SDLK_F3, true);  // debug lines on
+    Frames(1);
+    Key(SDLK_F3, false);
+    Frames(1);
+    const frontend::RenderStats& stats = fe->renderStats();
+    const std::vector<Pass> expected{Pass::Shadow, Pass::Opaque, Pass::Transparent, Pass::Lines, Pass::WorldText, Pass::Hud};
+    EXPECT_EQ(stats.passes.order(), expected);
+    EXPECT_GT(stats.passes[Pass::Opaque].drawCalls, 0);
+    EXPECT_GT(stats.passes[Pass::Opaque].triangles, 0);
+    EXPECT_GT(stats.passes[Pass::Lines].drawCalls, 0);
+    EXPECT_GT(stats.passes[Pass::Hud].drawCalls, 0);
+    EXPECT_EQ(stats.drawCalls, stats.passes.worldDrawCalls());
+    EXPECT_EQ(stats.passes.refusedAfterHud(), 0);
+
+    // A late debug draw in the same frame, after the HUD pass: refused, counted, not drawn.
+    engine::LogCapture log;
+    const int lineDraws = stats.passes[Pass::Lines].drawCalls;
+    fe->renderer().DrawLines({{{0, 1, 3}, {1, 1, 3}}}, fe->drawableWidth(), fe->drawableHeight());
+    EXPECT_EQ(fe->renderStats().passes.refusedAfterHud(), 1);
+    EXPECT_EQ(fe->renderStats().passes[Pass::Lines].drawCalls, lineDraws);
+    EXPECT_TRUE(log.Contains("Renderer: debug lines asked for after the HUD; not drawn"));
+    Key(SDLK_F3, true);  // debug lines off again
+    Frames(1);
+    Key(SDLK_F3, false);
+    Frames(1);
 }
 
 // Meshes that share a shape and a texture go to the screen as one instanced draw: the
@@ -324,7 +357,7 @@ TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
     if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
         GTEST_SKIP() << "no X server could start:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 5 tests."), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 6 tests."), std::string::npos) << output;
 }
 
 }  // namespace
