@@ -19,9 +19,10 @@ namespace {
 
 constexpr float kFrame = 4;  // canvas units of the banner's frame
 const engine::Color kFrameColour{0.28f, 0.30f, 0.34f, 1}, kFace{0.98f, 0.98f, 0.96f, 1};
+const engine::Color kBand{0.10f, 0.11f, 0.13f, 1};
 
 struct BannerView {
-    Ref<GameObject> frame, inner;
+    Ref<GameObject> band, frame, inner;
     Ref<engine::Text> placeholder, mark;
     AdFace face;
 };
@@ -41,8 +42,15 @@ private:
         const engine::Rect px = banner::RectPx(slot, banner::ScreenPx());
         const bool shown = px.size().x > 0 && px.size().y > 0;
         v.frame->SetActive(shown);
+        const bool strip = banner::IsStrip(slot, banner::ScreenPx());
+        if (v.band) v.band->SetActive(strip);
         if (!shown) return;
         const engine::Rect r = banner::InCanvasUnits(px, *v.frame);
+        if (strip && v.band) {
+            // The strip the screens leave to the banner, dark from edge to edge.
+            const engine::Rect whole = engine::UI::CanvasRect(v.frame->transform().parent()->gameObject());
+            v.band->GetComponent<engine::RectTransform>()->Place({0, 0}, {0, r.min.y}, {whole.size().x, r.size().y}, {0, 0});
+        }
         v.frame->GetComponent<engine::RectTransform>()->Place({0, 0}, r.min, r.size(), {0, 0});
         const glm::vec2 inner = r.size() - glm::vec2(2 * kFrame);
         v.inner->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, inner);
@@ -59,6 +67,11 @@ private:
 
 BannerView BuildBanner(GameObject& canvas, const std::string& name, ads::BannerAdTypes kind) {
     BannerView v;
+    GameObject* band = Panel(name + "Band", &canvas.transform(), {0, 0}, {0, 0}, {10, 10}, kBand);
+    band->GetComponent<engine::Image>()->cornerRadius = 0;  // takes the taps beside the banner
+    OnLayer(*band, hud::layer::kAds);
+    band->SetActive(false);
+    v.band = band;
     GameObject* frame = Panel(name, &canvas.transform(), {0, 0}, {0, 0}, {10, 10}, kFrameColour);
     frame->GetComponent<engine::Image>()->cornerRadius = 6;
     frame->AddComponent<engine::Button>()->AddListener([kind] {
@@ -74,7 +87,8 @@ BannerView BuildBanner(GameObject& canvas, const std::string& name, ads::BannerA
     v.placeholder->color = {0.55f, 0.57f, 0.62f, 1};
     v.placeholder->bold = true;
     v.face = BuildAdFace(in, name, {300, 50});
-    v.mark = Label(name + "Mark", in, {1, 1}, {-4, -2}, {44, 26}, content::kAdMark, 20, engine::TextAnchor::UpperRight);
+    v.mark = Label(name + "Mark", in, {1, 1}, {-6, -4}, {44, 26}, content::kAdMark, 20, engine::TextAnchor::UpperRight);
+    v.mark->GetComponent<engine::RectTransform>()->pivot = {1, 1};
     v.mark->color = {0.45f, 0.47f, 0.52f, 1};
     v.mark->bold = true;
     OnLayer(*frame, hud::layer::kAds);

@@ -62,13 +62,18 @@ bool Shown(const ads::BannerSlot& slot, glm::vec2 screen) {
     return r.size().x > 0 && r.size().y > 0;
 }
 
+bool IsStrip(const ads::BannerSlot& slot, glm::vec2 screen) {
+    const float h = RectPx(slot, screen).size().y;
+    return h > 0 && h <= screen.y * content::kBannerStripShare && (AtTop(slot.position) || AtBottom(slot.position));
+}
+
 glm::vec4 StripInsetsPx(const ads::AdDisplay& display, glm::vec2 screen) {
     glm::vec4 insets{0};
     for (const ads::BannerSlot& slot : display.banners) {
+        if (!IsStrip(slot, screen)) continue;
         const float h = RectPx(slot, screen).size().y;
-        if (h <= 0 || h > screen.y * content::kBannerStripShare) continue;
         if (AtTop(slot.position)) insets.w = std::max(insets.w, h);
-        if (AtBottom(slot.position)) insets.y = std::max(insets.y, h);
+        else insets.y = std::max(insets.y, h);
     }
     return insets;
 }

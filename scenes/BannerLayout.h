@@ -18,6 +18,9 @@ float PixelsPerDp(glm::vec2 screen);
 // visible with a size above 0.
 engine::Rect RectPx(const ads::BannerSlot& slot, glm::vec2 screen);
 bool Shown(const ads::BannerSlot& slot, glm::vec2 screen);
+// A shown banner at the screen's top or bottom edge, at most a strip's share of its height:
+// the screens stand beside it (a taller one is kept clear of by its dialog).
+bool IsStrip(const ads::BannerSlot& slot, glm::vec2 screen);
 // What a canvas keeps clear (left, bottom, right, top; pixels) of the strips shown.
 glm::vec4 StripInsetsPx(const ads::AdDisplay& display, glm::vec2 screen);
 // The screen's size in pixels now.

@@ -28,6 +28,7 @@ using namespace hud;
 namespace {
 
 const engine::Color kBackground{0.11f, 0.38f, 0.44f, 1}, kTitle{1, 1, 1, 1};
+constexpr float kMinimumWidth = 1640.f;
 
 // The menu's click: every button plays it through the sound-effects mixer.
 struct Clicker {
@@ -141,6 +142,8 @@ void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) 
 void BuildMenu(engine::Runtime& rt) {
     const content::MenuContent& content = content::Menu();
     Transform* canvas = ScreenCanvas(rt, "MenuCanvas", kBackground);
+    // The row of links is this wide: a squarer screen makes the menu taller instead.
+    canvas->gameObject().GetComponent<engine::Canvas>()->minimumWidth = kMinimumWidth;
 
     // The menu manager lives on past this scene, so it sits on a root object of its own.
     GameObject* managerObj = rt.CreateObject("MenuManager");

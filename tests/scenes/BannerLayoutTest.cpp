@@ -128,6 +128,12 @@ TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsBesideABanner) {
 
 TEST_F(BannerLayout, TheMenuStandsBesideAStripBannerAtTopOrBottom) {
     Start("menu");
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::string(s.name) + " with no banner");
+        engine::Screen::SetSize(s.w, s.h);
+        rt->Step();
+        ExpectClear("MenuCanvas", Rect{}, s);
+    }
     for (const Screen& s : kScreens)
         for (const Kind& k : kStrips)
             for (Pos pos : {Pos::Top, Pos::Bottom}) {
