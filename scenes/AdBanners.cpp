@@ -54,6 +54,9 @@ private:
         v.frame->GetComponent<engine::RectTransform>()->Place({0, 0}, r.min, r.size(), {0, 0});
         const glm::vec2 inner = r.size() - glm::vec2(2 * kFrame);
         v.inner->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, inner);
+        // Only a real ad with somewhere to send the tap is a control.
+        if (auto* button = v.frame->GetComponent<engine::Button>())
+            button->enabled = !slot.placeholder && static_cast<bool>(ads::Actions().bannerClick);
         v.placeholder->gameObject().SetActive(slot.placeholder);
         v.placeholder->fontSize = std::min(inner.y * 0.5f, 120.f);
         for (engine::Graphic* part : std::initializer_list<engine::Graphic*>{v.face.icon.get(), v.face.title.get(),
@@ -75,8 +78,7 @@ BannerView BuildBanner(GameObject& canvas, const std::string& name, ads::BannerA
     GameObject* frame = Panel(name, &canvas.transform(), {0, 0}, {0, 0}, {10, 10}, kFrameColour);
     frame->GetComponent<engine::Image>()->cornerRadius = 6;
     frame->AddComponent<engine::Button>()->AddListener([kind] {
-        const ads::BannerSlot& slot = ads::Display().banners[static_cast<std::size_t>(kind)];
-        if (auto click = ads::Actions().bannerClick; click && !slot.placeholder) click(kind);
+        if (auto click = ads::Actions().bannerClick) click(kind);
     });
     GameObject* inner = Panel(name + "Face", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}, kFace);
     inner->GetComponent<engine::Image>()->cornerRadius = 4;

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "content/AdScreens.h"
+#include "content/Menu.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "scenes/AdBanners.h"
 #include "scenes/AdFace.h"
+#include "scenes/BannerLayout.h"
 #include "scenes/ConsentDialog.h"
 #include "scenes/HudBuild.h"
 #include "scenes/PromoScreen.h"
@@ -116,6 +119,11 @@ GameObject& BuildAdScreens(engine::Runtime& rt, const std::string& storePage) {
     BuildRatingScreen(*obj, storePage);
     BuildConsentDialog(*obj);
     return *obj;
+}
+
+void AddAdScreens(engine::Runtime& rt, GameObject& screen) {
+    screen.AddComponent<banner::KeepClearOfBanners>();
+    BuildAdScreens(rt, content::Menu().storeAppPrefix + engine::Application::identifier());
 }
 
 }  // namespace scenes

@@ -17,6 +17,9 @@ namespace scenes {
 // Builds the ad screens' canvas ("AdCanvas") into the scene. `storePage` is the game's
 // own page in the store, opened by a good rating.
 engine::GameObject& BuildAdScreens(engine::Runtime& rt, const std::string& storePage);
+// The ad screens over a scene whose own screen is the root canvas `screen`, which then
+// lays itself out beside a strip banner.
+void AddAdScreens(engine::Runtime& rt, engine::GameObject& screen);
 
 // The seconds a countdown shows: whole seconds, rounded up, never below 0.
 int CountdownSeconds(double secondsLeft);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "player/InteractableObjects.h"
@@ -16,9 +15,7 @@
 #include "player/GuideClips.h"
 #include "player/TutorialManager.h"
 #include "progression/CartManager.h"
-#include "content/Menu.h"
 #include "scenes/AdScreens.h"
-#include "scenes/BannerLayout.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudLayout.h"
 #include "scenes/HudToast.h"
@@ -447,9 +444,7 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
     BuildGuide(hud, *ui);
     BuildObjectives(hud, *ui, *shop);
 
-    // The HUD lays itself out beside a shown banner; the ad screens draw over it.
-    canvasObj->AddComponent<banner::KeepClearOfBanners>();
-    BuildAdScreens(rt, content::Menu().storeAppPrefix + engine::Application::identifier());
+    AddAdScreens(rt, *canvasObj);  // over the HUD, which stands beside a banner
 }
 
 }  // namespace scenes

@@ -212,9 +212,7 @@ void BuildMenu(engine::Runtime& rt) {
     ui->pushIdentifier = content.pushIdentifier;
     ui->appStoreUrl = menu->appStoreUrl;
 
-    // The banners stand beside the menu, and the ad screens over it.
-    canvas->gameObject().AddComponent<banner::KeepClearOfBanners>();
-    BuildAdScreens(rt, menu->appStoreUrl);
+    AddAdScreens(rt, canvas->gameObject());  // over the menu, which stands beside a banner
 }
 
 }  // namespace scenes
