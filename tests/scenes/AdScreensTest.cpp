@@ -7,6 +7,10 @@
 
 #include "SceneFixture.h"
 #include "engine/Application.h"
+#include "content/Boxes.h"
+#include "engine/Colliders.h"
+#include "engine/Input.h"
+#include "player/PlayerInteract.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -240,6 +244,46 @@ TEST_P(AdScreens, PromotionCardCountsDownBeforeItsControlsWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuAndShop, AdScreens, ::testing::Values("menu", "Gameplay"));
+
+class AdOverShop : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        ads::ResetDisplay();
+        Start("Gameplay");
+        ASSERT_TRUE(UI::ClickButton("WelcomeStartButton"));
+    }
+    void TearDown() override {
+        ads::ResetDisplay();
+        SceneTest::TearDown();
+    }
+    void Press(engine::KeyCode k) {
+        rt->input().Key(k, true);
+        rt->Step();
+        rt->input().Key(k, false);
+        rt->Step();
+    }
+};
+
+TEST_F(AdOverShop, TheShopsKeysDoNothingBehindAnAdLikeATapWould) {
+    // In front of the guide's box, looking at it: USE shows and E would pick the box up.
+    PlayerInteract& hands = *PlayerInteract::instance;
+    GameObject& box = *rt->Find(content::kTutorialBoxName);
+    engine::Vector3 front = box.transform().position() + box.transform().forward() * 1.0f;
+    front.y = hands.transform().position().y;
+    hands.transform().SetPosition(front);
+    hands.AimAt(box.GetComponent<engine::Collider>()->bounds().center);
+    rt->Step(2);
+    ASSERT_TRUE(Active("InteractButton"));
+    ads::Display().fullScreen.showing = true;
+    rt->Step();  // on screen
+    Press(engine::KeyCode::E);
+    EXPECT_EQ(hands.pickedObject.get(), nullptr) << "the ad covers USE";
+    ads::Display().fullScreen.showing = false;
+    rt->Step();
+    Press(engine::KeyCode::E);
+    EXPECT_EQ(hands.pickedObject.get(), &box);
+}
 
 class PersonalisedAds : public SceneTest {
 protected:
