@@ -28,6 +28,7 @@
 #include "progression/ItemUnlocker.h"
 #include "player/ShelfSpawner.h"
 #include "progression/UIManager.h"
+#include "services/AdDisplay.h"
 
 namespace {
 
@@ -120,7 +121,20 @@ bool Settle(ScenarioRunner& runner, engine::Runtime& rt, NpcCustomer& npc, std::
     return true;
 }
 
-// Serves the customer at the counter: scans each product by tapping it, then settles.
+// A full-screen ad that comes up while serving (the interstitial of every sixth customer
+// paid) is watched to its close control and closed, as the player at the desk would.
+bool WatchAdOnScreen(ScenarioRunner& runner, double limit, std::string& error) {
+    const ads::AdDisplay& d = ads::Display();
+    if (!d.loading.showing && !d.fullScreen.showing) return true;
+    if (!runner.PlayUntil([&d] { return d.fullScreen.showing && d.fullScreen.closable; }, limit))
+        return error = "the ad on screen did not become closable", false;
+    if (!Click("AdCloseButton")) return error = "cannot tap AdCloseButton", false;
+    runner.Step();
+    return true;
+}
+
+// Serves the customer at the counter: scans each product by tapping it, watches an ad
+// that came up on the way, then settles.
 bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool untilEmpty, std::string& error) {
     const double end = rt.time().realtimeSinceStartup + limit;
     auto left = [&] { return std::max(0.0, end - rt.time().realtimeSinceStartup); };
@@ -148,6 +162,7 @@ bool ServeOne(ScenarioRunner& runner, engine::Runtime& rt, double limit, bool un
     }
     if (!runner.PlayUntil([&] { return HeldPayment(*npc) != nullptr; }, std::min(left(), 5.0)))
         return error = "the customer never held out a payment", false;
+    if (!WatchAdOnScreen(runner, left(), error)) return false;
     return Settle(runner, rt, *npc, error);
 }
 

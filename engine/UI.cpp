@@ -31,7 +31,7 @@ const Canvas* CanvasAbove(const GameObject& obj) {
 Rect RectOf(const GameObject& obj, bool& onCanvas) {
     if (const Canvas* c = obj.GetComponent<Canvas>(); c && c->IsRoot()) {
         onCanvas = true;
-        return c->rect();
+        return c->safeRect();
     }
     const Transform* parent = obj.transform().parent();
     if (!parent) {
@@ -110,17 +110,35 @@ void Walk(GameObject& obj, const SortGroup& group, float scale, std::vector<UIDr
 
 }  // namespace
 
+namespace {
+// The screen's size less the root canvas's insets, never below one pixel.
+glm::vec2 SafeSize(const Canvas& root) {
+    const glm::vec4 in = glm::max(root.safeInsets, glm::vec4(0));
+    return glm::max(glm::vec2(static_cast<float>(Screen::width()) - in.x - in.z,
+                              static_cast<float>(Screen::height()) - in.y - in.w),
+                    glm::vec2(1));
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
     const Canvas& root = Root();
     if (root.referenceHeight <= 0) return 1.f;
-    float s = static_cast<float>(Screen::height()) / root.referenceHeight;
-    if (root.minimumWidth > 0) s = std::min(s, static_cast<float>(Screen::width()) / root.minimumWidth);
-    return s > 0 ? s : 1.f;
+    const glm::vec2 safe = SafeSize(root);
+    float s = safe.y / root.referenceHeight;
+    if (root.minimumWidth > 0) s = std::min(s, safe.x / root.minimumWidth);
+    return s > 0 && std::isfinite(s) ? s : 1.f;
 }
 
 Rect Canvas::rect() const {
     const float s = scaleFactor();
     return Rect{{0, 0}, {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s}};
+}
+
+Rect Canvas::safeRect() const {
+    const Canvas& root = Root();
+    const float s = scaleFactor();
+    const glm::vec2 origin = glm::vec2(std::max(root.safeInsets.x, 0.f), std::max(root.safeInsets.y, 0.f));
+    return Rect{origin / s, (origin + SafeSize(root)) / s};
 }
 
 bool Canvas::IsRoot() const { return CanvasAbove(gameObject()) == nullptr; }

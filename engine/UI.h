@@ -41,9 +41,13 @@ public:
     float minimumWidth = 0.f;       // canvas units; 0: the height alone sets the scale
     bool blocksTapsBehind = false;  // a sort group that dims the screen behind it and takes every tap
     bool enabled = true;
+    // Root canvas: screen pixels kept clear at the left, bottom, right and top edges (a
+    // banner). The children lay out in the rest, which the reference height then fills.
+    glm::vec4 safeInsets{0};
 
     float scaleFactor() const;      // screen pixels per canvas unit (of the root canvas)
     Rect rect() const;              // the whole canvas, in canvas units
+    Rect safeRect() const;          // the part its children lay out in, in canvas units
     bool IsRoot() const;            // no canvas above it
     const Canvas& Root() const;     // the canvas that sets the scale: itself or the topmost above
     // The order its elements draw in: its own when it is a sort group, else its parent's.

@@ -48,7 +48,9 @@ void PlaceAtScreenPoint(GameObject& element, glm::vec2 point) {
         canvas = t->gameObject().GetComponent<engine::Canvas>();
     if (!rect || !canvas || canvas->scaleFactor() <= 0) return;
     rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = point / canvas->scaleFactor();
+    // From the corner of the part of the screen the canvas lays out in (a banner may
+    // take the rest).
+    rect->anchoredPosition = point / canvas->scaleFactor() - canvas->safeRect().min;
 }
 
 }  // namespace

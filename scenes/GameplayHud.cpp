@@ -12,6 +12,7 @@
 #include "player/FirstMoveHint.h"
 #include "player/TutorialManager.h"
 #include "progression/CartManager.h"
+#include "scenes/AdScreens.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudGuide.h"
 #include "scenes/HudLayout.h"
@@ -293,6 +294,8 @@ void BuildGameplayHud(engine::Runtime& rt, GameManager& gm, InteractableObjects&
 
     BuildGuide(rt, hud, *ui);
     BuildObjectives(hud, *ui, *shop);
+
+    AddAdScreens(rt, *canvasObj);  // over the HUD, which stands beside a banner
 }
 
 }  // namespace scenes

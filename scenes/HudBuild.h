@@ -23,7 +23,9 @@ constexpr int kMarkers = 0;   // the guide's pointers and tick
 constexpr int kHud = 10;      // readouts and context buttons: the HUD canvas itself
 constexpr int kGuide = 20;    // the guide's prompt band and the objective box
 constexpr int kModal = 40;    // panels that hold the player: checkout, price, report, shop screen
-constexpr int kOverlay = 50;  // over everything: the toast that says why a tap was refused
+constexpr int kOverlay = 50;  // over the shop's panels: the toast that says why a tap was refused
+constexpr int kAds = 60;      // the banners, over every screen of the game
+constexpr int kAdModal = 70;  // the full-screen ad, its countdown, the consent, rating and promotion dialogs
 }  // namespace layer
 }  // namespace hud
 

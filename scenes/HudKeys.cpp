@@ -23,8 +23,17 @@ public:
         bool pressed = false;
         for (engine::KeyCode k : keys) pressed = pressed || in.GetKeyDown(k);
         if (!pressed) return;
-        // Only what a tap would do: a hidden or unavailable button ignores its key too.
-        if (auto* button = gameObject().GetComponent<engine::Button>(); button && button->IsInteractable()) button->Click();
+        // Only what a tap would do: a hidden or unavailable button ignores its key too, and
+        // so does one an ad's screen covers.
+        auto* button = gameObject().GetComponent<engine::Button>();
+        if (button && button->IsInteractable() && !CoveredByAd()) button->Click();
+    }
+
+private:
+    bool CoveredByAd() const {
+        const engine::GameObject* hit = engine::UI::HitTest(engine::UI::ScreenRect(gameObject()).center());
+        const auto* canvas = hit ? hit->GetComponentInParent<engine::Canvas>() : nullptr;
+        return canvas && canvas->EffectiveOrder() >= hud::layer::kAds;
     }
 };
 

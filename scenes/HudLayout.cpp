@@ -141,9 +141,10 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
     }
     // Beside the panels where there is room, keeping the line's depth, narrowed to the
     // wider side; else above them, below them, or squeezed (depths below the canvas top).
-    const float edge = gap / 2, height = canvas.size().y;
-    float above = edge, below = height - all.min.y + edge;
-    const float aboveEnd = height - all.max.y - edge, belowEnd = height - edge;
+    // Depths are measured down from the canvas top, which a banner below may have raised.
+    const float edge = gap / 2, height = canvas.size().y, top = canvas.max.y;
+    float above = edge, below = top - all.min.y + edge;
+    const float aboveEnd = top - all.max.y - edge, belowEnd = height - edge;
     const float left = all.min.x - canvas.min.x, right = canvas.max.x - all.max.x;
     const float side = std::max(left, right) - 2 * margin;
     // The last line (the guide's band, the step to do now) gets the first place; a line
@@ -153,10 +154,10 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         auto* rt = line->object->GetComponent<engine::RectTransform>();
         const float h = rt->sizeDelta.y;
         if (side >= kNarrowestLine) {
-            const float depth = height - engine::UI::CanvasRect(*line->object).max.y;
+            const float depth = top - engine::UI::CanvasRect(*line->object).max.y;
             const float width = std::min(rt->sizeDelta.x, side);
             const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
-            rt->Place({0, 1}, {centre - width / 2, -depth}, {width, h}, {0, 1});
+            rt->Place({0, 1}, {centre - width / 2 - canvas.min.x, -depth}, {width, h}, {0, 1});
         } else if (above + h <= aboveEnd) {
             PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
             above += h + edge;

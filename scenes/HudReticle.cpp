@@ -26,7 +26,14 @@ public:
                            ((ui->_interractButton && ui->_interractButton->activeSelf()) ||
                             (ui->priceButton && ui->priceButton->activeSelf()));
         const float size = found ? kFoundSize : kIdleSize;
-        dot->GetComponent<engine::RectTransform>()->sizeDelta = {size, size};
+        auto* rect = dot->GetComponent<engine::RectTransform>();
+        rect->sizeDelta = {size, size};
+        // On the screen's centre, where the aim's ray goes, even while a banner moves the
+        // HUD's own centre.
+        if (const auto* canvas = GetComponentInParent<engine::Canvas>()) {
+            const engine::Canvas& root = canvas->Root();
+            rect->anchoredPosition = root.rect().center() - root.safeRect().center();
+        }
         dot->color = found ? kFound : kIdle;
         dot->cornerRadius = size * 0.5f;
         // Working the desk the view is fixed and the counter is tapped where it is seen.

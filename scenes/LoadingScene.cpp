@@ -4,6 +4,7 @@
 #include "content/Sounds.h"
 #include "engine/Resources.h"
 #include "progression/LoadingManager.h"
+#include "scenes/AdScreens.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ScreenBuild.h"
 
@@ -27,6 +28,7 @@ void BuildLoading(engine::Runtime& rt) {
     click->playOnAwake = false;
     loading->audioSource = click;
     loading->audioClip = engine::Resources::Load<engine::AudioClip>(content::kClickClip);
+    AddAdScreens(rt, canvas->gameObject());  // an ad may show while the scene waits
 }
 
 }  // namespace scenes

@@ -12,6 +12,8 @@
 #include "progression/SceneBits.h"
 #include "progression/SettingsManager.h"
 #include "progression/menuuimanager.h"
+#include "scenes/AdScreens.h"
+#include "scenes/BannerLayout.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ScreenBuild.h"
 #include "scenes/SettingsPanel.h"
@@ -26,6 +28,7 @@ using namespace hud;
 namespace {
 
 const engine::Color kBackground{0.11f, 0.38f, 0.44f, 1}, kTitle{1, 1, 1, 1};
+constexpr float kMinimumWidth = 1640.f;
 
 // The menu's click: every button plays it through the sound-effects mixer.
 struct Clicker {
@@ -67,16 +70,71 @@ void BuildRewards(Transform* canvas, MenuManager& menu, const Clicker& click) {
     menu.noticeText = notice;
 }
 
+// The exit dialog shows the native banner; while it does, the question and the two
+// answers move into one row in the larger space above or below the banner, so the
+// banner never covers them.
+class ExitDialogLayout : public engine::Behaviour {
+public:
+    Ref<engine::RectTransform> card, question, quit, stay;
+
+    void LateUpdate() override {
+        if (!card || !question || !quit || !stay) return;
+        const glm::vec2 screen = banner::ScreenPx();
+        const ads::BannerSlot& native = ads::Display().banners[static_cast<std::size_t>(ads::BannerAdTypes::NATIVE)];
+        Standard();
+        if (!banner::Shown(native, screen)) return;
+        const engine::Rect b = banner::InCanvasUnits(banner::RectPx(native, screen), card->gameObject());
+        const engine::Rect area = engine::UI::CanvasRect(card->transform().parent()->gameObject());
+        const engine::Rect at = engine::UI::CanvasRect(card->gameObject());
+        const bool covered = at.min.x < b.max.x && b.min.x < at.max.x && at.min.y < b.max.y && b.min.y < at.max.y;
+        if (covered) Row(area, b);
+    }
+
+private:
+    void Standard() {
+        card->Place({0.5f, 0.5f}, {0, 0}, {860, 420});
+        question->Place({0.5f, 1}, {0, -110}, {800, 90});
+        Align(engine::TextAnchor::MiddleCenter, 46);
+        quit->Place({0.5f, 0}, {-200, 90}, {340, 110});
+        stay->Place({0.5f, 0}, {200, 90}, {340, 110});
+    }
+    void Row(const engine::Rect& area, const engine::Rect& b) {
+        const float above = area.max.y - b.max.y, below = b.min.y - area.min.y;
+        const bool up = above >= below;
+        const float room = std::max(up ? above : below, 1.f);
+        const float h = std::min(170.f, room - 16), w = std::min(1200.f, area.size().x - 40);
+        const float centreY = up ? b.max.y + room / 2 : area.min.y + room / 2;
+        card->Place({0.5f, 0.5f}, {0, centreY - area.center().y}, {w, h});
+        const float bw = std::min(260.f, w * 0.22f), bh = std::min(110.f, h - 20);
+        stay->Place({1, 0.5f}, {-(30 + bw / 2), 0}, {bw, bh});
+        quit->Place({1, 0.5f}, {-(50 + bw * 1.5f), 0}, {bw, bh});
+        question->Place({0, 0.5f}, {30, 0}, {std::max(w - 2 * bw - 110, 40.f), h - 10}, {0, 0.5f});
+        Align(engine::TextAnchor::MiddleLeft, std::min(40.f, h * 0.3f));
+    }
+    void Align(engine::TextAnchor anchor, float fontSize) {
+        if (auto* t = question->GetComponent<engine::Text>()) {
+            t->alignment = anchor;
+            t->fontSize = fontSize;
+        }
+    }
+};
+
 void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) {
     Ref<MenuManager> m = &menu;
     GameObject* card = ModalCard(canvas, "ExitPanel", {860, 420});
     Transform* c = &card->transform();
-    Label("ExitQuestion", c, {0.5f, 1}, {0, -110}, {800, 90}, "Do you want to quit the game?", 46)->bold = true;
-    TextButton("ExitYesButton", c, {0.5f, 0}, {-200, 90}, {340, 110}, "QUIT", kRed,
-               click.Wrap([m] { if (m) m->ExitGame(); }));
-    TextButton("ExitNoButton", c, {0.5f, 0}, {200, 90}, {340, 110}, "STAY", kGreen,
-               click.Wrap([m] { if (m) m->OnClickNoExit(); }));
+    engine::Text* question = Label("ExitQuestion", c, {0.5f, 1}, {0, -110}, {800, 90}, "Do you want to quit the game?", 46);
+    question->bold = true;
+    engine::Button* quit = TextButton("ExitYesButton", c, {0.5f, 0}, {-200, 90}, {340, 110}, "QUIT", kRed,
+                                      click.Wrap([m] { if (m) m->ExitGame(); }));
+    engine::Button* stay = TextButton("ExitNoButton", c, {0.5f, 0}, {200, 90}, {340, 110}, "STAY", kGreen,
+                                      click.Wrap([m] { if (m) m->OnClickNoExit(); }));
     menu.exitPanel = &c->parent()->gameObject();
+    auto* layout = menu.exitPanel->AddComponent<ExitDialogLayout>();
+    layout->card = card->GetComponent<engine::RectTransform>();
+    layout->question = question->GetComponent<engine::RectTransform>();
+    layout->quit = quit->GetComponent<engine::RectTransform>();
+    layout->stay = stay->GetComponent<engine::RectTransform>();
 }
 
 }  // namespace
@@ -84,6 +142,8 @@ void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) 
 void BuildMenu(engine::Runtime& rt) {
     const content::MenuContent& content = content::Menu();
     Transform* canvas = ScreenCanvas(rt, "MenuCanvas", kBackground);
+    // The row of links is this wide: a squarer screen makes the menu taller instead.
+    canvas->gameObject().GetComponent<engine::Canvas>()->minimumWidth = kMinimumWidth;
 
     // The menu manager lives on past this scene, so it sits on a root object of its own.
     GameObject* managerObj = rt.CreateObject("MenuManager");
@@ -151,6 +211,8 @@ void BuildMenu(engine::Runtime& rt) {
     ui->loading = overlay;
     ui->pushIdentifier = content.pushIdentifier;
     ui->appStoreUrl = menu->appStoreUrl;
+
+    AddAdScreens(rt, canvas->gameObject(), true);  // over the menu, which stands beside a banner; asks consent
 }
 
 }  // namespace scenes

@@ -7,8 +7,10 @@
 #include "progression/SceneBits.h"
 #include "progression/SettingsManager.h"
 #include "progression/UIManager.h"
+#include "content/AdScreens.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ScreenBuild.h"
+#include "services/AdDisplay.h"
 
 namespace scenes {
 
@@ -18,7 +20,7 @@ using engine::Transform;
 
 namespace {
 
-constexpr float kRowHeight = 105;
+constexpr float kRowHeight = 100;
 constexpr float kFirstRow = -170;
 
 float RowY(int row) { return kFirstRow - kRowHeight * static_cast<float>(row); }
@@ -83,6 +85,48 @@ const char* ResolutionLabel(int level) {
     }
 }
 
+// The personalised-ads toggle follows the player's answer as the ad service keeps it,
+// and sends a change to the same action as the consent dialog; with no ad service to
+// answer it is greyed and says why.
+class PersonalisedAdsRow : public engine::Behaviour {
+public:
+    engine::Ref<engine::Toggle> toggle;
+    engine::Ref<engine::GameObject> reason;
+    bool syncing = false;
+
+    void OnEnable() override { Sync(); }
+    void LateUpdate() override { Sync(); }
+    void Sync() {
+        if (!toggle) return;
+        const bool live = static_cast<bool>(ads::Actions().consent);
+        toggle->interactable = live;
+        if (reason) reason->SetActive(!live);
+        syncing = true;
+        toggle->SetIsOn(ads::Display().personalisedAds);
+        syncing = false;
+    }
+    void Changed(bool on) {
+        if (syncing) return;
+        if (auto consent = ads::Actions().consent) consent(on);
+    }
+};
+
+void BuildPersonalisedAds(Transform* panel, int row) {
+    Caption(panel, "PersonalisedAdsToggle", content::kPersonalisedAds, row);
+    GameObject* obj = GameObject::Create("PersonalisedAdsToggle", panel);
+    obj->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {-130, RowY(row)}, {60, 60});
+    auto* toggle = obj->AddComponent<engine::Toggle>();
+    engine::Text* why = Label("PersonalisedAdsReason", panel, {0.5f, 1}, {180, RowY(row) - 44}, {780, 36},
+                              content::kAdsNotRunning, 26, TextAnchor::MiddleLeft);
+    why->color = {0.45f, 0.46f, 0.5f, 1};
+    auto* rowView = obj->AddComponent<PersonalisedAdsRow>();
+    rowView->toggle = toggle;
+    rowView->reason = &why->gameObject();
+    engine::Ref<PersonalisedAdsRow> r = rowView;
+    toggle->onValueChanged.push_back([r](bool on) { if (r) r->Changed(on); });
+    rowView->Sync();
+}
+
 void ShowValue(engine::Slider& slider, engine::Text* label, std::string (*format)(float)) {
     auto* readout = label->gameObject().AddComponent<SliderReadout>();
     readout->slider = &slider;
@@ -93,7 +137,7 @@ void ShowValue(engine::Slider& slider, engine::Text* label, std::string (*format
 }  // namespace
 
 GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsManager** out, std::function<void()> onClose) {
-    GameObject* card = ModalCard(canvas, "SettingsPanel", {1200, 880});
+    GameObject* card = ModalCard(canvas, "SettingsPanel", {1200, 960});
     GameObject* panel = &card->transform().parent()->gameObject();
     Transform* p = &card->transform();
     Label("SettingsTitle", p, {0.5f, 1}, {0, -70}, {800, 80}, "Settings", 56)->bold = true;
@@ -126,6 +170,7 @@ GameObject* BuildSettingsPanel(Transform* canvas, CameraLook* look, SettingsMana
               [](float v) { return std::to_string(static_cast<int>(v + 0.5f)); });
     if (look) settings->cameraLook = look;
     else Unavailable(*settings->sensitivitySlider, p, "SensitivitySlider", 5, "Set it in the shop, where you look around");
+    BuildPersonalisedAds(p, 6);
 
     engine::Ref<HideObject> hider = panel->AddComponent<HideObject>();
     TextButton("CloseSettingsButton", p, {0.5f, 0}, {0, 70}, {320, 100}, "CLOSE", hud::kBlue, [hider, onClose] {

@@ -2,6 +2,7 @@
 
 #include "content/Menu.h"
 #include "progression/splshscene.h"
+#include "scenes/AdScreens.h"
 #include "scenes/HudBuild.h"
 #include "scenes/ScreenBuild.h"
 
@@ -21,6 +22,7 @@ void BuildSplash(engine::Runtime& rt) {
     splash->wait.progressBar = bar.fill;
     splash->wait.progressText = bar.text;
     splash->wait.label = "Starting";
+    AddAdScreens(rt, canvas->gameObject());  // an ad may show while the scene waits
 }
 
 }  // namespace scenes

@@ -53,6 +53,7 @@ struct AdDisplay {
     LoadingCountdown loading;
     std::array<BannerSlot, 3> banners;  // by BannerAdTypes
     bool consentNeeded = false;        // the consent dialog must be answered
+    bool personalisedAds = false;      // the player's last answer: personalised house ads
 };
 
 // The player's answers; set by the ad service, called by the controls the scenes draw.

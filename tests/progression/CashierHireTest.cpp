@@ -18,6 +18,7 @@
 #include "progression/ShopLevelManager.h"
 #include "progression/TillCashier.h"
 #include "progression/UIManager.h"
+#include "services/AdDisplay.h"
 
 namespace {
 
@@ -106,6 +107,18 @@ TEST_F(CashierHireTest, TheHireButtonShowsAtTheFingerOnlyWithinReach) {
     EXPECT_NEAR(r.center().y, finger.y, 1.f);
     ASSERT_TRUE(engine::UI::ClickButton("HireButton1"));
     EXPECT_EQ(manager().hiredCharacter.get(), &candidate(1));
+}
+
+TEST_F(CashierHireTest, TheHireButtonStaysAtTheFingerBesideABanner) {
+    CandidatesInPlace();
+    ads::Display().banners[0] = {true, false, ads::BannerPosition::Bottom, 320, 50, {}};
+    rt->Step();
+    const glm::vec2 finger = PointAt(candidate(1), 2.5f);
+    ASSERT_TRUE(Shown("HireButton1"));
+    const engine::Rect r = engine::UI::ScreenRect(*rt->Find("HireButton1"));
+    ads::ResetDisplay();
+    EXPECT_NEAR(r.center().x, finger.x, 1.f);
+    EXPECT_NEAR(r.center().y, finger.y, 1.f);
 }
 
 TEST_F(CashierHireTest, OneHireOnlyTheOthersLeaveASecondLaterAndTheCashierStandsStill) {
