@@ -113,7 +113,7 @@ MeshData SealedBag(bool flatBottom) {
                 // Seen from its own side, the sheet reads left to right.
                 const float x = sign < 0 ? t - 0.5f : 0.5f - t;
                 const bool seal = y > sealTop || y < sealBottom;
-                const glm::vec2 uv = seal ? TrimUv() : glm::vec2(1.f - t, art0 + (1.f - art0) * (y + 0.5f));
+                const glm::vec2 uv = seal ? TrimUv() : glm::vec2(t, art0 + (1.f - art0) * (y + 0.5f));
                 m.vertices.push_back({{x, y, sign * depth(x, y)}, {0, 0, sign}, uv});
             }
         }
