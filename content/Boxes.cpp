@@ -10,6 +10,7 @@
 #include "player/InteractableObjects.h"
 #include "scenes/AimHighlight.h"
 #include "scenes/ShopArt.h"
+#include "content/Tags.h"
 
 namespace content {
 namespace {
@@ -50,7 +51,7 @@ engine::GameObject* Part(engine::GameObject& parent, const char* name, engine::V
 
 void BuildProductBox(engine::GameObject& root) {
     const engine::Color card{0.74f, 0.56f, 0.36f, 1}, dark{0.62f, 0.45f, 0.28f, 1};
-    root.tag = "Box";
+    root.tag = kTagBox;
     root.layer = InteractableLayer();
     // An open crate: a floor and four walls, so the products inside show.
     Part(root, "Bottom", {0, 0, 0}, {kSize.x, 0.02f, kSize.z}, dark);

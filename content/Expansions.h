@@ -7,15 +7,10 @@
 #include <string_view>
 
 #include "core/SavedKeys.h"
+#include "content/Tags.h"
 #include "engine/Transform.h"
 
 namespace content {
-
-// Tags the shelf mover and the expansions compare.
-inline constexpr std::string_view kTagShelf = "Shelf";        // a unit the mover can carry
-inline constexpr std::string_view kTagShopArea = "ShopArea";  // floor that holds units
-inline constexpr std::string_view kTagWall = "Wall";
-inline constexpr std::string_view kTagObstacle = "Obstacle";
 
 struct Purchase {
     std::string_view name;     // as the shop screen shows it

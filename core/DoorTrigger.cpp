@@ -6,10 +6,11 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
+#include "content/Tags.h"
 
 void KillNPC::Remove(engine::GameObject& body) {
     GameManager* gm = GameManager::instance;
-    if (!gm || !body.CompareTag("NPC")) return;
+    if (!gm || !body.CompareTag(content::kTagNpc)) return;
     auto it = std::find_if(gm->customers.begin(), gm->customers.end(), [&](const auto& c) { return c.get() == &body; });
     if (it == gm->customers.end()) return;
     gm->customers.erase(it);
@@ -39,9 +40,9 @@ void DoorTrigger::Update() {
 }
 
 void DoorTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag("Player")) isPlayerInTrigger = true;
+    if (other.CompareTag(content::kTagPlayer)) isPlayerInTrigger = true;
 }
 
 void DoorTrigger::OnTriggerExit(engine::Collider& other) {
-    if (other.CompareTag("Player")) isPlayerInTrigger = false;
+    if (other.CompareTag(content::kTagPlayer)) isPlayerInTrigger = false;
 }

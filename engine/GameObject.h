@@ -18,12 +18,17 @@
 
 namespace engine {
 
+// The engine's own tags: every object starts untagged; the camera the renderer and the
+// pointer rays use is the active one tagged as the main camera.
+inline constexpr std::string_view kUntaggedTag = "Untagged";
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
 class Runtime;
 
 class GameObject final : public Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag{kUntaggedTag};
     int layer = 0;
 
     // Creates an object in the running runtime, as a child of `parent` when given.

@@ -46,7 +46,7 @@ Camera* Camera::main() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
     for (GameObject* go : rt->CameraObjects()) {
-        if (!go->activeInHierarchy() || go->tag != "MainCamera") continue;
+        if (!go->activeInHierarchy() || go->tag != kMainCameraTag) continue;
         if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled) return cam;
     }
     return nullptr;

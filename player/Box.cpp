@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "player/ShelfSpawner.h"
 #include "progression/Toast.h"
+#include "content/Tags.h"
 
 namespace {
 const char* const kStepAside = "Step aside: the unit needs the room you stand in";
@@ -72,11 +73,11 @@ void BoxFruitRack::Unpack(ShelfSpawner& s) { s.UnpackBoxForRack(&gameObject()); 
 void BoxFridge::Unpack(ShelfSpawner& s) { s.UnpackBoxForFridge(&gameObject()); }
 
 void OnTriggerUnpack::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag(content::kTagPlayer)) return;
     playerInside = true;
     if (UnpackButton) UnpackButton->SetActive(false);
 }
 
 void OnTriggerUnpack::OnTriggerExit(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Player")) playerInside = false;
+    if (other.gameObject().CompareTag(content::kTagPlayer)) playerInside = false;
 }

@@ -111,7 +111,7 @@ void BuildLauncher(Runtime& rt) {
     throws->ballSpeed = 9.f;
     launcher->AddComponent<CameraRotation>();
     GameObject* eye = rt.CreateObject("Main Camera", &launcher->transform());
-    eye->tag = "MainCamera";
+    eye->tag = engine::kMainCameraTag;
     eye->transform().SetLocalEulerAngles({-14.f, 0.f, 0.f});
     eye->AddComponent<Camera>()->fieldOfView = 60.f;
 }
@@ -157,7 +157,7 @@ void BuildBallTossOver(Runtime& rt) {
     BuildLight(rt);
     BuildCourt(rt);
     GameObject* eye = rt.CreateObject("Main Camera");
-    eye->tag = "MainCamera";
+    eye->tag = engine::kMainCameraTag;
     eye->transform().SetPosition({0.f, 1.6f, -4.f});
     eye->AddComponent<Camera>();
 

@@ -28,7 +28,7 @@ engine::GameObject* Shape(const std::string& name, engine::Transform* parent, en
 
 // A box with a collider that fits it, its base centred on `position`.
 engine::GameObject* SolidBox(const std::string& name, engine::Transform* parent, engine::Vector3 position,
-                             engine::Vector3 size, const engine::Color& color, const std::string& tag = "Untagged");
+                             engine::Vector3 size, const engine::Color& color, const std::string& tag = std::string(engine::kUntaggedTag));
 
 // Adds a box collider of the given size with its base at the object's origin.
 void AddBoxCollider(engine::GameObject& obj, engine::Vector3 size, bool trigger = false);

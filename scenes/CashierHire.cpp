@@ -17,6 +17,7 @@
 #include "scenes/CashierStatus.h"
 #include "scenes/CharacterBody.h"
 #include "scenes/HudBuild.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -83,7 +84,7 @@ void BuildCashierHire(engine::Runtime& rt, UIManager& ui) {
     obj->SetActive(false);
     auto* m = obj->AddComponent<ShopCharacterManager>();
     m->interactionRange = content::kHireRange;
-    if (GameObject* player = rt.FindWithTag("Player")) m->player = &player->transform();
+    if (GameObject* player = rt.FindWithTag(content::kTagPlayer)) m->player = &player->transform();
     GameObject* counter = Marker("CashierCounterPosition", nullptr, content::kCashierSpot, -90);
     m->counterPosition = &counter->transform();
     for (std::size_t i = 0; i < content::kCandidateSpots.size(); ++i) {

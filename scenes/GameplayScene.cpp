@@ -51,6 +51,7 @@
 #include "scenes/ShelfUnitTemplates.h"
 #include "scenes/ShopArt.h"
 #include "scenes/ShopProps.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -67,7 +68,7 @@ const Color kFloor{0.86f, 0.84f, 0.80f, 1}, kStreet{0.42f, 0.43f, 0.45f, 1}, kPa
 using namespace palette;
 const Color kGlass{0.70f, 0.85f, 0.92f, 1};
 
-GameObject* Solid(const content::Solid& s, Transform* parent, const Color& color, const std::string& tag = "Untagged") {
+GameObject* Solid(const content::Solid& s, Transform* parent, const Color& color, const std::string& tag = std::string(engine::kUntaggedTag)) {
     return SolidBox(s.name, parent, s.at, s.size, color, tag);
 }
 GameObject* Look(const content::Solid& s, Transform* parent, const Color& color, MeshKind mesh = MeshKind::Box) {
@@ -79,10 +80,10 @@ void BuildShell(Transform* root, const content::ShopLayout& shop) {
     Solid(shop.street, root, kStreet);
     Look(shop.pavement, root, kPavement);
     // Half-metre tiles: a repeat holds four by four, along z (u) and x (v) on the top face.
-    art::Dress(*Solid(shop.floor, root, kFloor, "ShopArea"), art::FloorTiles(),
+    art::Dress(*Solid(shop.floor, root, kFloor, std::string(content::kTagShopArea)), art::FloorTiles(),
                {shop.floor.size.z / 2.f, shop.floor.size.x / 2.f}, 0.45f);
-    for (const content::Solid& wall : shop.sideWalls) art::Dress(*Solid(wall, root, kWall, "Wall"), art::WallPaint(true));
-    for (const content::Solid& wall : shop.endWalls) art::Dress(*Solid(wall, root, kWall, "Wall"), art::WallPaint(false));
+    for (const content::Solid& wall : shop.sideWalls) art::Dress(*Solid(wall, root, kWall, std::string(content::kTagWall)), art::WallPaint(true));
+    for (const content::Solid& wall : shop.endWalls) art::Dress(*Solid(wall, root, kWall, std::string(content::kTagWall)), art::WallPaint(false));
     Look(shop.lintel, root, kWall);
     Look(shop.sign, root, {0.85f, 0.2f, 0.2f, 1});
     // The ceiling casts no shadow: the sun stands in for the shop's lighting.
@@ -230,14 +231,14 @@ void BuildGameplay(engine::Runtime& rt) {
 
     // The player: body with the walking controller and the look, camera, hands.
     GameObject* player = Place(shop.player, nullptr);
-    player->tag = "Player";
+    player->tag = content::kTagPlayer;
     // The controller brings its own trigger capsule and kinematic body.
     gm->fps = player->AddComponent<engine::FirstPersonController>();
     auto* look = player->AddComponent<CameraLook>();
     look->m_Sensitivity = {9, 9};  // degrees per pixel-second: a swipe across the screen is a good turn
     GameObject* holder = Marker("CameraHolder", &player->transform(), {0, 1.6f, 0});
     GameObject* cam = Marker(content::kMainCameraName, &holder->transform(), {0, 0, 0.37f});
-    cam->tag = "MainCamera";
+    cam->tag = engine::kMainCameraTag;
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = 60;
     GameObject* boxPlace = Marker("BoxPlaceHolder", &cam->transform(), {0, -0.5f, 0.75f});

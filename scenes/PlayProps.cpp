@@ -20,6 +20,7 @@
 #include "scenes/Build.h"
 #include "scenes/HudBuild.h"
 #include "scenes/HudKeys.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -161,7 +162,7 @@ GameObject* ActionButton(UIManager& ui, const std::string& name, const char* lab
 }
 
 void BuildHand(engine::Runtime& rt, UIManager& ui) {
-    GameObject* body = rt.FindWithTag("Player");
+    GameObject* body = rt.FindWithTag(content::kTagPlayer);
     GameObject* cam = rt.Find(content::kMainCameraName);
     if (!body || !cam) return;
     AddFootsteps(*body);

@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Rendering.h"
 #include "engine/Tween.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -174,7 +175,7 @@ const Color kProductColors[] = {
 // A shelf unit facing +Z in its own space: sides, back, four boards, products on three.
 void BuildShelf(Runtime& rt, Transform* parent, const std::string& name, Vector3 position, float yawDegrees, int seed) {
     GameObject* unit = rt.CreateObject(name, parent);
-    unit->tag = "Shelf";
+    unit->tag = content::kTagShelf;
     unit->transform().SetLocalPosition(position);
     unit->transform().SetLocalEulerAngles({0.f, yawDegrees, 0.f});
     Transform* u = &unit->transform();
@@ -206,7 +207,7 @@ void BuildRoom(Runtime& rt) {
 
     GameObject* floor = Shape(rt, "Floor", nullptr, MeshKind::Box, {0.f, -0.1f, 0.f}, {2 * half, 0.2f, 2 * half},
                               Paint({1, 1, 1, 1}, 0.45f, FloorTiles(16)));
-    floor->tag = "ShopArea";
+    floor->tag = content::kTagShopArea;
     floor->GetComponent<MeshRenderer>()->castShadows = false;  // nothing lies below it
 
     const MaterialRef wall = Paint({0.72f, 0.64f, 0.5f, 1}, 0.1f);
@@ -219,7 +220,7 @@ void BuildRoom(Runtime& rt) {
                               {{half, height / 2, 0}, {0.2f, height, 2 * half}},
                               {{-half, height / 2, 0}, {0.2f, height, 2 * half}}};
     for (const WallSpec& w : walls) {
-        Shape(rt, "Wall", r, MeshKind::Box, w.position, w.size, wall)->tag = "Wall";
+        Shape(rt, "Wall", r, MeshKind::Box, w.position, w.size, wall)->tag = content::kTagWall;
         // A painted band along the bottom, a little proud of the wall.
         const Vector3 inward = -glm::normalize(Vector3(w.position.x, 0, w.position.z)) * 0.11f;
         const Vector3 bandSize(w.size.x > 1 ? w.size.x : 0.04f, 0.9f, w.size.z > 1 ? w.size.z : 0.04f);
@@ -257,7 +258,7 @@ void BuildRoom(Runtime& rt) {
                              {{-5.4f, 0.25f, -6.7f}, 40.f}, {{6.8f, 0.25f, 6.7f}, 5.f}};
     for (const BoxSpec& b : boxes) {
         GameObject* go = Shape(rt, "CardboardBox", r, MeshKind::Box, b.position, {0.6f, 0.5f, 0.5f}, box);
-        go->tag = "Box";
+        go->tag = content::kTagBox;
         go->transform().SetLocalEulerAngles({0.f, b.yaw, 0.f});
     }
 }
@@ -303,7 +304,7 @@ void BuildSandbox(Runtime& rt, int walkers) {
     light->intensity = 1.15f;
 
     GameObject* eye = rt.CreateObject("Main Camera");
-    eye->tag = "MainCamera";
+    eye->tag = engine::kMainCameraTag;
     eye->transform().SetPosition({-1.5f, 1.7f, -7.2f});
     eye->transform().SetEulerAngles({9.f, 12.f, 0.f});
     auto* cam = eye->AddComponent<Camera>();
@@ -314,7 +315,7 @@ void BuildSandbox(Runtime& rt, int walkers) {
     GameObject* crowd = rt.CreateObject("Walkers");
     for (int i = 0; i < walkers; ++i) {
         GameObject* w = rt.CreateObject("Walker", &crowd->transform());
-        w->tag = "NPC";
+        w->tag = content::kTagNpc;
         w->transform().SetPosition({static_cast<float>(i % 4) * 2.f - 3.f, 0.f, static_cast<float>(i / 4) * 2.f - 3.f});
         w->AddComponent<Wanderer>();
         BuildCharacter(rt, *w, i);

@@ -7,7 +7,7 @@ namespace scenes {
 
 engine::Transform* ScreenCanvas(engine::Runtime& rt, const std::string& name, const engine::Color& background) {
     engine::GameObject* cam = rt.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
+    cam->tag = engine::kMainCameraTag;
     cam->AddComponent<engine::Camera>()->backgroundColor = background;
     engine::GameObject* canvasObj = rt.CreateObject(name);
     canvasObj->AddComponent<engine::Canvas>();

@@ -18,6 +18,7 @@
 #include "scenes/Build.h"
 #include "scenes/FixtureArt.h"
 #include "scenes/HudBuild.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -86,7 +87,7 @@ InteractableObjects* BuildSection(const std::string& name, Transform* unit, floa
 
 // Sections side by side, the stand point in front, a fridge's top.
 ShelfManager* FillUnit(GameObject& unit, int sections, bool fridge, const UnitLook& look) {
-    unit.tag = "Shelf";  // the shelf mover carries it
+    unit.tag = content::kTagShelf;  // the shelf mover carries it
     auto* sm = unit.AddComponent<ShelfManager>();
     for (int i = 0; i < sections; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(sections - 1) / 2.f) * kSectionPitch;

@@ -19,6 +19,7 @@
 #include "player/InteractableObjects.h"
 #include "scenes/Build.h"
 #include "scenes/CharacterBody.h"
+#include "content/Tags.h"
 
 namespace scenes {
 
@@ -118,7 +119,7 @@ void PromptBand::Update() {
 
 engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, int look) {
     engine::GameObject* c = rt.CreateObject(name);
-    c->tag = "NPC";
+    c->tag = content::kTagNpc;
     c->transform().SetPosition(content::Shop().customerParking);
     BuildBody(*c, content::CustomerLook(content::kCustomerLooksSeed, look));
     engine::GameObject* cash = Shape("Cash", &c->transform(), MeshKind::Box, {0.25f, 1.0f, 0.35f}, {0.16f, 0.01f, 0.07f},
