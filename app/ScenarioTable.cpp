@@ -80,7 +80,7 @@ std::string ScenarioHelp() {
         if (*g.heading) out << "\n" << g.heading << "\n\n";
         for (const ScriptCommand& c : g.commands) {
             std::string usage = std::string(c.name) + (*c.args ? " " : "") + c.args;
-            usage.resize(std::max(kUsageWidth, usage.size() + 3), ' ');
+            usage.resize(std::max(kUsageWidth, usage.size() + 2), ' ');
             std::string_view help = c.help;
             bool first = true;
             for (;;) {

@@ -46,9 +46,9 @@ inline constexpr unsigned kAdNetworkSeed = 20240611u;
 // The game's own offers an ad may show beside the promoted games.
 inline std::vector<CrossPromoCard> HouseOffers() {
     return {
-        {"Fresh Stock Week", "Fridges stocked? Customers pay more for cold drinks.", 0x3FB37Fu, "offer.freshstock"},
+        {"Room to Grow", "Expansions open new floor for more shelves: see the EXPAND page on the computer.", 0x3FB37Fu, "offer.expand"},
         {"Grow Your Shop", "New licences bring new products: check the shop screen.", 0xF2B134u, "offer.licences"},
-        {"Energy Boost", "Watch an ad on the HUD for 10 energy.", 0x4A90E2u, "offer.energy"},
+        {"Energy Boost", "Short of energy? The +10 button beside it gives you 10 more.", 0x4A90E2u, "offer.energy"},
     };
 }
 

@@ -25,7 +25,7 @@ mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 cd "$out"
-run=("$root/build/app/supermarket" --window --scene Gameplay --seed 1 --data-dir "$data"
+run=("$root/build/app/supermarket" --window --offline --scene Gameplay --seed 1 --data-dir "$data"
      --script "$root/tests/scenarios/screenshots.scenario")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}"; fi
 if [ "$docs" = 1 ]; then
