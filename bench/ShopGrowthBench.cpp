@@ -47,6 +47,7 @@ void WithShop(bool expanded, Body body) {
 void Whole(benchmark::State& state, bool expanded) {
     WithShop(expanded, [&](engine::Runtime&, engine::NavigationWorld& nav) {
         for (auto _ : state) nav.RebuildWhole();
+        state.counters["tiles_rebuilt"] = nav.lastTilesRebuilt();
         state.counters["polygons"] = double(nav.Polygons().size());
     });
 }
