@@ -81,7 +81,7 @@ void BM_NavMeshRebuild(benchmark::State& state) {
     Runtime rt;
     BuildShop(rt);
     NavigationWorld& nav = NavigationWorld::Of(rt);
-    for (auto _ : state) nav.Rebuild();
+    for (auto _ : state) nav.RebuildWhole();
     state.counters["polygons"] = double(nav.Polygons().size());
 }
 BENCHMARK(BM_NavMeshRebuild)->Unit(benchmark::kMillisecond);

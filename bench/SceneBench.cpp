@@ -60,7 +60,7 @@ BENCHMARK(BM_GameplaySceneLoad)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_ShopNavMeshRebuild(benchmark::State& state) {
     Shop shop;
     NavigationWorld& nav = NavigationWorld::Of(*shop.rt);
-    for (auto _ : state) nav.Rebuild();
+    for (auto _ : state) nav.RebuildWhole();
     state.counters["polygons"] = double(nav.Polygons().size());
 }
 BENCHMARK(BM_ShopNavMeshRebuild)->Unit(benchmark::kMillisecond);

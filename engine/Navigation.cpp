@@ -161,8 +161,16 @@ void NavigationWorld::OnSceneLoaded() {
 }
 
 void NavigationWorld::Rebuild() {
-    impl_->Build();
+    if (impl_->built && !impl_->dirty)
+        impl_->Rebuild();
+    else
+        impl_->Build();
     impl_->Frame(0.f);  // cut obstacles and place every agent again now
+}
+
+void NavigationWorld::RebuildWhole() {
+    impl_->Build();
+    impl_->Frame(0.f);
 }
 
 void NavigationWorld::EnsureBuilt() {
@@ -239,6 +247,8 @@ std::size_t NavigationWorld::obstacleCount() const {
 
 double NavigationWorld::lastBuildMilliseconds() const { return impl_->lastBuildMs; }
 std::uint32_t NavigationWorld::buildCount() const { return impl_->builds; }
+std::uint64_t NavigationWorld::tilesRasterised() const { return impl_->tilesRasterised; }
+int NavigationWorld::lastTilesRebuilt() const { return impl_->lastTilesRebuilt; }
 
 // ---------------------------------------------------------------- statics
 

@@ -7,7 +7,8 @@
 // that holds agents or obstacles (switched off or pooled ones too) has loaded, else the
 // first time an agent, an obstacle or a query needs it, and again at once by
 // NavMesh::Rebuild() (a new floor after an expansion); a rebuild places every agent again
-// where it stands and keeps its destination.
+// where it stands and keeps its destination. A rebuild rasterises only the tiles whose
+// triangles changed, giving the mesh a whole build would.
 //
 // Agents run on DetourCrowd (avoiding each other), obstacles on DetourTileCache (carving
 // the mesh around them, widened by the agent radius). Each frame, after LateUpdate, the
@@ -62,6 +63,8 @@ struct NavMeshBuildSettings {
     // Measured: at 2 a walker pushes one who stands off a shared stand point, and at 1 or
     // 0 fewer customers are served a day; standing agents not sampling is the saving.
     int avoidanceQuality = 3;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 // Keeps an object and its children out of the navigation-mesh build.
@@ -193,7 +196,10 @@ public:
 
     NavMeshBuildSettings settings;
 
+    // Builds again the tiles whose colliders changed since the last build (the whole mesh
+    // the first time, or when the shop's bounds or the settings changed).
     void Rebuild();
+    void RebuildWhole();
     void EnsureBuilt();
     bool built() const;
     // The mesh's polygons, for drawing and tests.
@@ -209,6 +215,8 @@ public:
     std::size_t obstacleCount() const;   // obstacles cut into the mesh
     double lastBuildMilliseconds() const;
     std::uint32_t buildCount() const;
+    std::uint64_t tilesRasterised() const;  // tiles built from the scene's triangles, in all
+    int lastTilesRebuilt() const;           // by the last build or rebuild
 
     nav_detail::NavImpl& impl() { return *impl_; }
 

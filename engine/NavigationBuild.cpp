@@ -50,12 +50,12 @@ void MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyArea
     for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : kWalkFlag;
 }
 
-namespace {
-
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+namespace {
 
 unsigned NextPow2(unsigned v) {
     unsigned p = 1;
@@ -89,19 +89,7 @@ bool Contributes(const Collider& c) {
     return !IgnoredByModifier(t) && !InHierarchy<NavMeshAgent>(t) && !InHierarchy<NavMeshObstacle>(t);
 }
 
-struct TileLayerData {
-    unsigned char* data;
-    int size;
-};
-
-struct BuildInput {
-    const TriangleSoup& soup;
-    std::vector<unsigned char> areas;           // per triangle
-    std::vector<Vector3> triMin, triMax;        // per triangle, for culling
-};
-
-void RasterizeTile(rcContext& ctx, const rcConfig& base, const BuildInput& in, int tx, int ty,
-                   RawCompressor& comp, std::vector<TileLayerData>& out) {
+rcConfig TileConfig(const rcConfig& base, int tx, int ty) {
     rcConfig cfg = base;
     const float tileWorld = float(cfg.tileSize) * cfg.cs;
     cfg.bmin[0] = base.bmin[0] + float(tx) * tileWorld - float(cfg.borderSize) * cfg.cs;
@@ -110,19 +98,56 @@ void RasterizeTile(rcContext& ctx, const rcConfig& base, const BuildInput& in, i
     cfg.bmax[2] = base.bmin[2] + float(ty + 1) * tileWorld + float(cfg.borderSize) * cfg.cs;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    return cfg;
+}
 
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    const std::size_t ntri = in.areas.size();
-    for (std::size_t i = 0; i < ntri; ++i) {
-        if (in.triMax[i].x < cfg.bmin[0] || in.triMin[i].x > cfg.bmax[0] || in.triMax[i].z < cfg.bmin[2] ||
-            in.triMin[i].z > cfg.bmax[2])
+dtObstacleAvoidanceParams AvoidanceParams(int quality) {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = static_cast<unsigned char>(quality >= 3 ? 7 : quality >= 2 ? 7 : 5);
+    p.adaptiveRings = static_cast<unsigned char>(quality >= 2 ? 2 : 2);
+    p.adaptiveDepth = static_cast<unsigned char>(quality >= 3 ? 5 : quality >= 2 ? 3 : 1);
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- tiles
+
+bool BuildPlan::SameGrid(const rcConfig& o, int otw, int oth) const {
+    return cfg.cs == o.cs && cfg.ch == o.ch && cfg.tileSize == o.tileSize && tw == otw && th == oth &&
+           std::equal(std::begin(cfg.bmin), std::end(cfg.bmin), std::begin(o.bmin));
+}
+
+TileInput CullTile(const BuildPlan& plan, int tx, int ty) {
+    const rcConfig cfg = TileConfig(plan.cfg, tx, ty);
+    TileInput in;
+    for (std::size_t i = 0; i < plan.areas.size(); ++i) {
+        if (plan.triMax[i].x < cfg.bmin[0] || plan.triMin[i].x > cfg.bmax[0] || plan.triMax[i].z < cfg.bmin[2] ||
+            plan.triMin[i].z > cfg.bmax[2])
             continue;
-        tris.insert(tris.end(), {in.soup.indices[3 * i], in.soup.indices[3 * i + 1], in.soup.indices[3 * i + 2]});
-        areas.push_back(in.areas[i]);
+        for (int k = 0; k < 3; ++k) {
+            const int v = plan.soup.indices[3 * i + std::size_t(k)];
+            in.tris.push_back(v);
+            const Vector3& p = plan.soup.vertices[std::size_t(v)];
+            in.key.insert(in.key.end(), {p.x, p.y, p.z});
+        }
+        in.areas.push_back(plan.areas[i]);
+        in.key.push_back(float(plan.areas[i]));
     }
-    if (tris.empty()) return;
+    return in;
+}
 
+int RasterizeTile(rcContext& ctx, const BuildPlan& plan, const TileInput& in, int tx, int ty, RawCompressor& comp,
+                  std::vector<TileLayerData>& out) {
+    if (in.tris.empty()) return 0;
+    const rcConfig cfg = TileConfig(plan.cfg, tx, ty);
     rcHeightfield* solid = rcAllocHeightfield();
     rcCompactHeightfield* chf = nullptr;
     rcHeightfieldLayerSet* lset = nullptr;
@@ -131,33 +156,27 @@ void RasterizeTile(rcContext& ctx, const rcConfig& base, const BuildInput& in, i
         rcFreeCompactHeightfield(chf);
         rcFreeHeightfieldLayerSet(lset);
     };
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    const auto* verts = reinterpret_cast<const float*>(plan.soup.vertices.data());
+    const bool rasterised =
+        solid && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+        rcRasterizeTriangles(&ctx, verts, int(plan.soup.vertices.size()), in.tris.data(), in.areas.data(),
+                             int(in.areas.size()), *solid, cfg.walkableClimb);
+    if (!rasterised) {
         cleanup();
-        return;
-    }
-    const auto* verts = reinterpret_cast<const float*>(in.soup.vertices.data());
-    if (!rcRasterizeTriangles(&ctx, verts, int(in.soup.vertices.size()), tris.data(), areas.data(),
-                              int(areas.size()), *solid, cfg.walkableClimb)) {
-        cleanup();
-        return;
+        return 0;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
     chf = rcAllocCompactHeightfield();
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        cleanup();
-        return;
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        cleanup();
-        return;
-    }
     lset = rcAllocHeightfieldLayerSet();
-    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
+    if (!chf || !lset || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+        !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
         cleanup();
-        return;
+        return 0;
     }
+    int added = 0;
     for (int i = 0; i < lset->nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];
         dtTileCacheLayerHeader header{};
@@ -178,28 +197,14 @@ void RasterizeTile(rcContext& ctx, const rcConfig& base, const BuildInput& in, i
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusSucceed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+        if (dtStatusSucceed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size))) {
             out.push_back({data, size});
+            ++added;
+        }
     }
     cleanup();
+    return added;
 }
-
-dtObstacleAvoidanceParams AvoidanceParams(int quality) {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.4f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = static_cast<unsigned char>(quality >= 3 ? 7 : quality >= 2 ? 7 : 5);
-    p.adaptiveRings = static_cast<unsigned char>(quality >= 2 ? 2 : 2);
-    p.adaptiveDepth = static_cast<unsigned char>(quality >= 3 ? 5 : quality >= 2 ? 3 : 1);
-    return p;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- build
 
@@ -239,16 +244,10 @@ void NavImpl::FreeMesh() {
     ++epoch;
 }
 
-void NavImpl::Build() {
-    const double start = NowMs();
-    FreeMesh();
-    built = true;
-    dirty = false;
-    ++builds;
-    ++meshChanges;
+BuildPlan NavImpl::Plan() const {
     const NavMeshBuildSettings& s = owner.settings;
-
-    TriangleSoup soup;
+    BuildPlan plan;
+    TriangleSoup& soup = plan.soup;
     if (PhysicsWorld* pw = PhysicsWorld::Find(rt))
         for (const Collider* c : pw->colliders())
             if (Contributes(*c)) AppendColliderTriangles(*c, soup);
@@ -256,15 +255,11 @@ void NavImpl::Build() {
     // above where it is: lower the input by that much so that floors come out where they are.
     for (Vector3& v : soup.vertices) v.y -= s.cellHeight;
     const std::size_t ntri = soup.indices.size() / 3;
-    if (ntri == 0) {
-        lastBuildMs = NowMs() - start;
-        return;
-    }
+    if (ntri == 0) return plan;
 
-    BuildInput in{soup, {}, {}, {}};
-    in.areas.resize(ntri);
-    in.triMin.resize(ntri);
-    in.triMax.resize(ntri);
+    plan.areas.resize(ntri);
+    plan.triMin.resize(ntri);
+    plan.triMax.resize(ntri);
     const float walkableThr = std::cos(glm::radians(s.maxSlope));
     Vector3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < ntri; ++i) {
@@ -275,18 +270,18 @@ void NavImpl::Build() {
         const float len = glm::length(n);
         const float ny = len > 0 ? n.y / len : 0.f;
         const bool walkable = ny > walkableThr || (soup.twoSided[i] && -ny > walkableThr);
-        in.areas[i] = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
-        in.triMin[i] = glm::min(a, glm::min(b, c));
-        in.triMax[i] = glm::max(a, glm::max(b, c));
-        bmin = glm::min(bmin, in.triMin[i]);
-        bmax = glm::max(bmax, in.triMax[i]);
+        plan.areas[i] = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        plan.triMin[i] = glm::min(a, glm::min(b, c));
+        plan.triMax[i] = glm::max(a, glm::max(b, c));
+        bmin = glm::min(bmin, plan.triMin[i]);
+        bmax = glm::max(bmax, plan.triMax[i]);
     }
     // Heights on a whole number of cells from a multiple of the cell height, so that a
     // floor at y = 0 comes out at exactly 0.
     bmin.y = std::floor(bmin.y / s.cellHeight) * s.cellHeight - s.cellHeight;
     bmax.y += s.agentHeight + s.cellHeight;
 
-    rcConfig cfg{};
+    rcConfig& cfg = plan.cfg;
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.maxSlope;
@@ -300,25 +295,49 @@ void NavImpl::Build() {
     cfg.borderSize = cfg.walkableRadius + 3;
     std::memcpy(cfg.bmin, &bmin.x, sizeof cfg.bmin);
     std::memcpy(cfg.bmax, &bmax.x, sizeof cfg.bmax);
-    const float tileWorld = float(cfg.tileSize) * cfg.cs;
-    const int tw = std::max(1, int(std::ceil((bmax.x - bmin.x) / tileWorld)));
-    const int th = std::max(1, int(std::ceil((bmax.z - bmin.z) / tileWorld)));
+    plan.tw = std::max(1, int(std::ceil((bmax.x - bmin.x) / plan.tileWorld())));
+    plan.th = std::max(1, int(std::ceil((bmax.z - bmin.z) / plan.tileWorld())));
+    return plan;
+}
+
+void NavImpl::Build() {
+    const double start = NowMs();
+    BuildWhole(Plan(), start);
+}
+
+void NavImpl::BuildWhole(const BuildPlan& plan, double start) {
+    FreeMesh();
+    built = true;
+    dirty = false;
+    ++builds;
+    ++meshChanges;
+    tileKeys.clear();
+    layerCount = layerRoom = 0;
+    lastTilesRebuilt = 0;
+    const NavMeshBuildSettings& s = owner.settings;
+    auto done = [&] { lastBuildMs = NowMs() - start; };
+    if (plan.empty()) return done();
 
     rcContext ctx(false);
     std::vector<TileLayerData> layers;
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) RasterizeTile(ctx, cfg, in, tx, ty, tcomp, layers);
-    if (layers.empty()) {
-        lastBuildMs = NowMs() - start;
-        return;
-    }
+    std::vector<std::vector<float>> keys;
+    for (int ty = 0; ty < plan.th; ++ty)
+        for (int tx = 0; tx < plan.tw; ++tx) {
+            TileInput in = CullTile(plan, tx, ty);
+            RasterizeTile(ctx, plan, in, tx, ty, tcomp, layers);
+            keys.push_back(std::move(in.key));
+        }
+    tilesRasterised += std::uint64_t(plan.tw) * std::uint64_t(plan.th);
+    lastTilesRebuilt = plan.tw * plan.th;
+    if (layers.empty()) return done();
 
+    const float* orig = plan.cfg.bmin;
     dtTileCacheParams tcp{};
-    std::memcpy(tcp.orig, &bmin.x, sizeof tcp.orig);
-    tcp.cs = cfg.cs;
-    tcp.ch = cfg.ch;
-    tcp.width = cfg.tileSize;
-    tcp.height = cfg.tileSize;
+    std::memcpy(tcp.orig, orig, sizeof tcp.orig);
+    tcp.cs = plan.cfg.cs;
+    tcp.ch = plan.cfg.ch;
+    tcp.width = plan.cfg.tileSize;
+    tcp.height = plan.cfg.tileSize;
     tcp.walkableHeight = s.agentHeight;
     tcp.walkableRadius = s.agentRadius;
     tcp.walkableClimb = s.agentClimb;
@@ -329,9 +348,9 @@ void NavImpl::Build() {
     const unsigned maxTiles = NextPow2(unsigned(layers.size()));
     const unsigned tileBits = Log2(maxTiles);
     dtNavMeshParams nmp{};
-    std::memcpy(nmp.orig, &bmin.x, sizeof nmp.orig);
-    nmp.tileWidth = tileWorld;
-    nmp.tileHeight = tileWorld;
+    std::memcpy(nmp.orig, orig, sizeof nmp.orig);
+    nmp.tileWidth = plan.tileWorld();
+    nmp.tileHeight = plan.tileWorld();
     nmp.maxTiles = int(maxTiles);
     nmp.maxPolys = 1 << std::min(22u - std::min(tileBits, 12u), 16u);
     navMesh = dtAllocNavMesh();
@@ -341,30 +360,43 @@ void NavImpl::Build() {
         for (auto& l : layers) dtFree(l.data);
         Debug::LogError("NavMesh: could not set up the navigation mesh.");
         FreeMesh();
-        lastBuildMs = NowMs() - start;
-        return;
+        return done();
     }
     for (auto& l : layers)
-        if (dtStatusFailed(tileCache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(l.data);
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) tileCache->buildNavMeshTilesAt(tx, ty, navMesh);
+        if (dtStatusFailed(tileCache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+            dtFree(l.data);
+        else
+            ++layerCount;
+    for (int ty = 0; ty < plan.th; ++ty)
+        for (int tx = 0; tx < plan.tw; ++tx) tileCache->buildNavMeshTilesAt(tx, ty, navMesh);
+    grid = plan.cfg;
+    gridTw = plan.tw;
+    gridTh = plan.th;
+    builtWith = s;
+    tileKeys = std::move(keys);
+    layerRoom = std::min(tcp.maxTiles, nmp.maxTiles);
 
+    MakeCrowd();
+    done();
+}
+
+bool NavImpl::MakeCrowd() {
+    const NavMeshBuildSettings& s = owner.settings;
     crowd = dtAllocCrowd();
     if (!crowd || !crowd->init(std::max(1, s.maxAgents), std::max(1.f, s.agentRadius * 3.f), navMesh)) {
         Debug::LogError("NavMesh: could not set up the crowd.");
         dtFreeCrowd(crowd);
         crowd = nullptr;
-    } else {
-        for (int q = 0; q < 4; ++q) {
-            const dtObstacleAvoidanceParams p = AvoidanceParams(q);
-            crowd->setObstacleAvoidanceParams(q, &p);
-        }
-        crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-        slots.assign(std::size_t(std::max(1, s.maxAgents)), Ref<NavMeshAgent>());
+        return false;
     }
-    lastBuildMs = NowMs() - start;
+    for (int q = 0; q < 4; ++q) {
+        const dtObstacleAvoidanceParams p = AvoidanceParams(q);
+        crowd->setObstacleAvoidanceParams(q, &p);
+    }
+    crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    slots.assign(std::size_t(std::max(1, s.maxAgents)), Ref<NavMeshAgent>());
+    return true;
 }
-
 
 }  // namespace nav_detail
 }  // namespace engine

@@ -9,11 +9,13 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
+#include <Recast.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/ColliderGeometry.h"
 #include "engine/Navigation.h"
 
 namespace engine::nav_detail {
@@ -50,11 +52,58 @@ struct MeshProcess final : dtTileCacheMeshProcess {
 
 inline constexpr unsigned short kWalkFlag = 1;
 
+struct TileLayerData {
+    unsigned char* data;
+    int size;
+};
+
+// What the mesh is made from: the scene's triangles, each walkable or blocking, and the
+// tile grid laid over their bounds.
+struct BuildPlan {
+    TriangleSoup soup;
+    std::vector<unsigned char> areas;     // per triangle
+    std::vector<Vector3> triMin, triMax;  // per triangle, for culling
+    rcConfig cfg{};
+    int tw = 0, th = 0;  // tiles along x and z
+
+    bool empty() const { return areas.empty(); }
+    float tileWorld() const { return float(cfg.tileSize) * cfg.cs; }
+    // Lays the same tiles as a build over `o` with tw x th tiles: the same cells from the
+    // same corner. The top of the bounds does not count: it only clips what lies above
+    // every triangle.
+    bool SameGrid(const rcConfig& o, int otw, int oth) const;
+};
+
+// One tile's input: the triangles that reach into it (border included) as Recast gets them.
+struct TileInput {
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    // Their corners and areas, in order: equal keys rasterise to the same layers.
+    std::vector<float> key;
+};
+double NowMs();  // a steady clock, for the build's own timing
+TileInput CullTile(const BuildPlan& plan, int tx, int ty);
+// Rasterises one tile into tile-cache layers appended to `out`; the number appended.
+int RasterizeTile(rcContext& ctx, const BuildPlan& plan, const TileInput& in, int tx, int ty, RawCompressor& comp,
+                  std::vector<TileLayerData>& out);
+
 struct NavImpl {
     explicit NavImpl(Runtime& runtime, NavigationWorld& owner);
     ~NavImpl();
 
+    // The whole mesh from scratch; agents and obstacles are placed again at the next frame.
     void Build();
+    // Only the tiles whose input changed since the last build; the whole mesh when the
+    // grid, the settings or the room for tiles no longer fit.
+    void Rebuild();
+    BuildPlan Plan() const;
+    void BuildWhole(const BuildPlan& plan, double start);
+    bool UpdateTiles(const BuildPlan& plan);
+    void ReplaceTile(int tx, int ty, std::vector<TileLayerData>& layers);
+    void UncutObstaclesOn(const std::vector<int>& tiles);
+    bool MakeCrowd();
+    // A new crowd on the same mesh: every agent is placed again, cut obstacles stay cut.
+    void ResetCrowd();
     void FreeMesh();
     void Frame(float dt);
     void SyncObstacles();
@@ -101,6 +150,16 @@ struct NavImpl {
     bool dirty = false;        // a scene was loaded: build again before the next use
     double lastBuildMs = 0;
     std::uint32_t builds = 0;
+    // The grid and settings of the last whole build, each tile's input since, and the
+    // room the tile cache and mesh were made with (layers, across all tiles).
+    rcConfig grid{};
+    int gridTw = 0, gridTh = 0;
+    NavMeshBuildSettings builtWith;
+    std::vector<std::vector<float>> tileKeys;  // tx + ty * tw
+    int layerCount = 0;
+    int layerRoom = 0;
+    std::uint64_t tilesRasterised = 0;  // tiles built from triangles, since the world was made
+    int lastTilesRebuilt = 0;
     // Moves on whenever the mesh changes (a build, an obstacle cut or removed): a
     // destination that had to be moved onto the mesh is looked up again after it.
     std::uint32_t meshChanges = 0;

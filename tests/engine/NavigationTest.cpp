@@ -1,10 +1,13 @@
 // Navigation on Recast/Detour through the real frame loop: the mesh from the scene's
 // colliders, agents routing round walls, arriving exactly, avoiding each other, carved
-// obstacles switched on and off, rebuilds, long frames and stale Detour indices.
+// obstacles switched on and off, rebuilds (whole and by tile), long frames and stale
+// Detour indices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Navigation.h"
@@ -420,6 +423,106 @@ TEST(NavigationTest, AnAgentOffTheMeshSaysSo) {
     agent->transform().SetPosition({0, 0, 4});
     rt.Step();
     EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+// What an agent could tell of the mesh: every polygon's corners (in a fixed order), the
+// nearest mesh point on a grid of samples and a path across the floor.
+struct Walkable {
+    std::vector<std::vector<float>> polygons;
+    std::vector<float> samples;
+    std::vector<float> path;
+    bool operator==(const Walkable&) const = default;
+};
+
+Walkable WalkableNow(Runtime& rt) {
+    Walkable w;
+    for (const auto& p : NavigationWorld::Of(rt).Polygons()) {
+        std::vector<float> corners;
+        for (const Vector3& v : p.vertices) corners.insert(corners.end(), {v.x, v.y, v.z});
+        w.polygons.push_back(std::move(corners));
+    }
+    std::sort(w.polygons.begin(), w.polygons.end());
+    for (float x = -9.5f; x < 10.f; x += 1.f)
+        for (float z = -9.5f; z < 10.f; z += 1.f) {
+            NavMeshHit hit;
+            if (NavMesh::SamplePosition({x, 0, z}, hit, 0.6f))
+                w.samples.insert(w.samples.end(), {hit.position.x, hit.position.y, hit.position.z});
+            else
+                w.samples.push_back(-1000.f);
+        }
+    std::vector<Vector3> corners;
+    NavMesh::CalculatePath({-8, 0, -8}, {8, 0, 8}, corners);
+    for (const Vector3& c : corners) w.path.insert(w.path.end(), {c.x, c.y, c.z});
+    return w;
+}
+
+// A 20 x 20 m floor (5 x 5 tiles) with a wall in the south-west, a standing obstacle next
+// to it and one in the far corner: a rebuild by tile must give the mesh a whole build does,
+// obstacles next to the change cut again, and leave the far tiles alone.
+TEST(NavigationTest, ARebuildByTileGivesTheWholeBuildsMeshAndLeavesFarTilesAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(Runtime&, GameObject& wall)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a wall moved", [](Runtime&, GameObject& wall) { wall.transform().SetPosition({-6, 1, -4}); }},
+        {"a wall taken away", [](Runtime&, GameObject& wall) { wall.SetActive(false); }},
+        {"a wall put up", [](Runtime& rt, GameObject&) { MakeBox(rt, "NewWall", {-5, 1, -7}, {3, 2, 0.4f}); }},
+        {"a wall turned", [](Runtime&, GameObject& wall) {
+             wall.transform().SetRotation(glm::angleAxis(0.6f, Vector3(0, 1, 0)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        MakeFloor(rt);
+        GameObject* wall = MakeBox(rt, "Wall", {-6, 1, -6}, {0.4f, 2, 4});
+        for (Vector3 at : {Vector3(-4.5f, 0, -6), Vector3(8, 0, 8)}) {
+            auto* o = rt.CreateObject("Standing")->AddComponent<NavMeshObstacle>();
+            o->transform().SetPosition(at);
+            o->radius = 0.6f;
+        }
+        NavMeshAgent* agent = MakeAgent(rt, "Customer", {7, 0, -7});
+        rt.Step();
+        NavigationWorld& nav = NavigationWorld::Of(rt);
+        ASSERT_EQ(nav.lastTilesRebuilt(), 25);  // the first build is whole
+        const std::uint64_t before = nav.tilesRasterised();
+
+        c.change(rt, *wall);
+        NavMesh::Rebuild();
+        EXPECT_GT(nav.lastTilesRebuilt(), 0);
+        EXPECT_LE(nav.lastTilesRebuilt(), 4);  // the wall's tiles, nothing past the next tile
+        EXPECT_EQ(nav.tilesRasterised() - before, std::uint64_t(nav.lastTilesRebuilt()));
+        EXPECT_EQ(nav.obstacleCount(), 2u);
+        EXPECT_TRUE(agent->isOnNavMesh());
+        const Walkable byTile = WalkableNow(rt);
+
+        nav.RebuildWhole();
+        EXPECT_EQ(nav.lastTilesRebuilt(), 25);
+        const Walkable whole = WalkableNow(rt);
+        EXPECT_EQ(byTile.polygons, whole.polygons);
+        EXPECT_EQ(byTile.samples, whole.samples);
+        EXPECT_EQ(byTile.path, whole.path);
+        EXPECT_FALSE(whole.path.empty());
+    }
+}
+
+TEST(NavigationTest, ARebuildWithNothingChangedRasterisesNothingAndNewBoundsBuildWhole) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* agent = MakeAgent(rt, "Customer", {0, 0, 0});
+    rt.Step();
+    NavigationWorld& nav = NavigationWorld::Of(rt);
+    NavMesh::Rebuild();
+    EXPECT_EQ(nav.lastTilesRebuilt(), 0);
+    EXPECT_EQ(nav.buildCount(), 2u);
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    MakeFloor(rt, {20, 0, 0});  // past the mesh's bounds: a new grid
+    NavMesh::Rebuild();
+    EXPECT_GT(nav.lastTilesRebuilt(), 25);
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({25, 0, 0}, hit, 0.1f));
 }
 
 }  // namespace
