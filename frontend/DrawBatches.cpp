@@ -46,7 +46,7 @@ FramePlan PlanFrame(std::vector<DrawItem>& items, bool shadows, float minShadowR
     if (shadows) {
         std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
         Append(
-            items, [&](const DrawItem& it) { return it.castShadows && !it.transparent && it.radius >= minShadowRadius; },
+            items, [&](const DrawItem& it) { return it.castShadows && it.inShadowMap && !it.transparent && it.radius >= minShadowRadius; },
             true, merge, plan, plan.shadow);
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {

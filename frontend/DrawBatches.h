@@ -34,6 +34,7 @@ struct DrawItem {
     bool castShadows = true;
     bool transparent = false;
     bool visible = true;  // inside the view; off-screen meshes still cast shadows
+    bool inShadowMap = true;  // inside the box the shadow map covers: outside, it casts onto nothing drawn
     float depth = 0;      // distance along the camera's view, for sorting
     float radius = 0;     // of the bounding sphere, metres
     Instance instance;

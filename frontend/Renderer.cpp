@@ -418,19 +418,23 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     FrameLights lights;
     CollectLights(rt, lights);
     CollectItems(rt, poser, camPos_, camFwd);
-    // Off-screen meshes still cast shadows; only the main pass skips them.
+    // Off-screen meshes still cast shadows; only the main pass skips them. Casters
+    // outside the shadow map's box would cover none of its texels, so they stay out.
     const auto planes = FrustumPlanes(viewProj_);
+    const glm::mat4 lightViewProj = lights.shadows ? LightViewProj(lights.dirs[0].direction, camPos_, camFwd) : glm::mat4(1.f);
+    const auto shadowPlanes = FrustumPlanes(lightViewProj);
     for (DrawItem& it : items_) {
         const glm::mat4& m = it.instance.model;
         it.radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
                                                  glm::length(glm::vec3(m[2]))));
         it.visible = SphereVisible(planes, glm::vec3(m[3]), it.radius);
+        it.inShadowMap = lights.shadows && SphereVisible(shadowPlanes, glm::vec3(m[3]), it.radius);
     }
     const FramePlan plan = PlanFrame(items_, lights.shadows, kMinShadowCasterRadius, batching_);
     UploadInstances(plan);
 
     glm::mat4 shadowMatrix(1.f);
-    if (lights.shadows) shadowMatrix = ShadowPass(lights.dirs[0].direction, camPos_, camFwd, plan);
+    if (lights.shadows) shadowMatrix = ShadowPass(lightViewProj, plan);
     stats_.shadows = lights.shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);

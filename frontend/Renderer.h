@@ -94,8 +94,10 @@ private:
     void BindBatch(const Batch& batch);
     struct FrameLights;
     void CollectLights(engine::Runtime& rt, FrameLights& lights);
-    glm::mat4 ShadowPass(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd,
-                         const FramePlan& plan);
+    // The sun's view of the shadow map's box around the camera's focus.
+    glm::mat4 LightViewProj(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd) const;
+    // Draws the casters into the shadow map; returns the matrix the lit shader looks it up with.
+    glm::mat4 ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
     void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
     void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
     void TransparentPass(const FramePlan& plan);

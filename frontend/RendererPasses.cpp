@@ -16,9 +16,7 @@ namespace frontend {
 
 using namespace renderer;
 
-glm::mat4 Renderer::ShadowPass(const glm::vec3& dir, const glm::vec3& camPos, const glm::vec3& camFwd,
-                               const FramePlan& plan) {
-    stats_.passes.Begin(Pass::Shadow);
+glm::mat4 Renderer::LightViewProj(const glm::vec3& dir, const glm::vec3& camPos, const glm::vec3& camFwd) const {
     // The shadow map follows the camera, snapped to whole texels so edges do not crawl.
     const float texel = 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -29,8 +27,11 @@ glm::mat4 Renderer::ShadowPass(const glm::vec3& dir, const glm::vec3& camPos, co
     c.y = std::floor(c.y / texel) * texel;
     const glm::mat4 lightProj = glm::ortho(c.x - kShadowHalfExtent, c.x + kShadowHalfExtent, c.y - kShadowHalfExtent,
                                            c.y + kShadowHalfExtent, -c.z - kShadowDepth, -c.z + kShadowDepth);
-    const glm::mat4 lightViewProj = lightProj * lightRot;
+    return lightProj * lightRot;
+}
 
+glm::mat4 Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan) {
+    stats_.passes.Begin(Pass::Shadow);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);

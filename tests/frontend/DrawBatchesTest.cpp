@@ -70,16 +70,18 @@ TEST(DrawBatches, SeeThroughMeshesBlendFarToNearAndMergeOnlyWithTheirNeighbours)
 }
 
 TEST(DrawBatches, TheShadowPassTakesSolidCastersOfAnySizeWorthAShadowEvenOffScreen) {
-    std::vector<DrawItem> items = {Item(kBox, 1), Item(kBox, 2), Item(kBox, 3), Item(kBox, 4, 0, true), Item(kBox, 5)};
+    std::vector<DrawItem> items = {Item(kBox, 1), Item(kBox, 2), Item(kBox, 3), Item(kBox, 4, 0, true), Item(kBox, 5),
+                                   Item(kBox, 6)};
     items[1].visible = false;      // behind the camera: casts, is not drawn
     items[2].castShadows = false;  // the ceiling
     items[4].radius = 0.1f;        // a can
+    items[5].inShadowMap = false;  // beyond the shadow map's box: drawn, casts onto nothing there
     const frontend::FramePlan plan = frontend::PlanFrame(items, true, 0.3f);
     ASSERT_EQ(plan.shadow.size(), 1u);
     EXPECT_EQ(plan.shadow[0].count, 2);
     int drawn = 0;
     for (const Batch& b : plan.opaque) drawn += b.count;
-    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(drawn, 4);
 }
 
 TEST(DrawBatches, WithoutMergingEveryMeshIsADrawOfItsOwn) {
