@@ -23,7 +23,8 @@ struct AdUnit {
     const char* currency;
 };
 
-// Error codes a house load can fail with, as a vendor network numbers them.
+// Error codes a failed house load reports: the network turns each into the error text the
+// ad service logs with the failure.
 inline constexpr int kAdErrorInternal = 0;
 inline constexpr int kAdErrorInvalidRequest = 1;
 inline constexpr int kAdErrorNetwork = 2;

@@ -1,6 +1,6 @@
 // The tags the game's objects carry, one name each: the scenes put them on, the rules
-// and the player's tools test them. (The engine's own two, "Untagged" and "MainCamera",
-// live in engine/GameObject.h.)
+// and the player's tools test them. The default tag and the camera's tag are set and
+// read in engine/ itself, so they are named in engine/GameObject.h.
 #pragma once
 
 #include <string_view>

@@ -18,8 +18,8 @@
 
 namespace engine {
 
-// The engine's own tags: every object starts untagged; the camera the renderer and the
-// pointer rays use is the active one tagged as the main camera.
+// Tags engine/ sets and reads: a new object carries kUntaggedTag; Camera::main() picks the
+// active camera whose object carries kMainCameraTag, for drawing and for pointer rays.
 inline constexpr std::string_view kUntaggedTag = "Untagged";
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 

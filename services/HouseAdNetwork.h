@@ -3,8 +3,8 @@
 // waits and fails as its settings say, from one seeded random source, so a run repeats
 // exactly. Loads finish on the game's real-time clock (virtual when headless), checked
 // once a frame on the main thread; every callback is then made on the network's own
-// worker thread, as a vendor network's would be, and that thread is waited for before
-// the frame goes on, so the ad service's main-thread queue sees them in the same frame
+// worker thread, as services/AdNetwork.h lets any network do, and that thread is waited
+// for before the frame goes on, so the ad service's main-thread queue sees them in the same frame
 // every run.
 #pragma once
 
