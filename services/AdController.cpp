@@ -279,6 +279,7 @@ void AdController::SetConsent(bool personalised) {
     engine::SavedState::SetInt(SavedKeys::kAdConsent, personalised ? 1 : 0);
     engine::SavedState::Save();
     ads::Display().consentNeeded = false;
+    ads::Display().personalisedAds = personalised;
     engine::Debug::Log(std::string("Ad consent: ") + (personalised ? "personalised" : "not personalised") + " ads");
     if (_isInitialized) {
         if (*_isInitialized && network_) network_->Initialize(personalised, nullptr);  // the new choice from now on

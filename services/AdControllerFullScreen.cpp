@@ -282,6 +282,7 @@ void AdController::InstallActions() {
         if (coverAd_) coverAd_->Click();
     };
     a.consent = [this](bool personalised) { SetConsent(personalised); };
+    ads::Display().personalisedAds = ConsentAnswer() == 1;  // the settings toggle shows it
     a.bannerClick = [this](BannerAdTypes type) {
         if (auto& v = banner(type).view) v->Click();
     };

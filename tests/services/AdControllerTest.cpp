@@ -380,3 +380,26 @@ TEST(AdConsent, DecliningStillServesAdsAndTheAnswerCanChange) {
     rt.NotifyQuit();
     engine::SavedState::SetStore(nullptr);
 }
+
+// The settings toggle shows the display's answer every frame, so the service must keep
+// it there: from the saved answer at start and from every new answer.
+TEST(AdConsent, TheDisplayHoldsTheSavedAnswerForTheSettingsToggle) {
+    auto store = engine::KeyValueStore::InMemory();
+    engine::SavedState::SetStore(store.get());
+    AdConstants::Reset();
+    ConnectionManager::SetAddresses({});
+    for (int saved : {1, 0, -1}) {
+        SCOPED_TRACE(saved);
+        engine::SavedState::SetInt(SavedKeys::kAdConsent, saved);
+        engine::Runtime rt;
+        auto* ads = rt.CreateObject("Ads")->AddComponent<AdController>();
+        ads->useRemoteConfig = false;
+        ads->SetNetwork(std::make_unique<FakeNetwork>());
+        rt.Step(3);
+        EXPECT_EQ(ads::Display().personalisedAds, saved == 1);
+        ads::Actions().consent(saved != 1);
+        EXPECT_EQ(ads::Display().personalisedAds, saved != 1);
+        rt.NotifyQuit();
+    }
+    engine::SavedState::SetStore(nullptr);
+}
