@@ -31,6 +31,7 @@ void SetShown(const engine::Ref<engine::GameObject>& obj, bool shown) {
 
 void MenuManager::Awake() {
     if (instance && instance != this) {
+        instance->TakeOverScene(*this);  // a menu scene opened again (from the ball toss)
         engine::Destroy(&gameObject());
         return;
     }
@@ -47,7 +48,13 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Start() {
-    if (instance != this) return;
+    if (instance == this) ShowMenu();
+}
+
+// The menu's first frame: the numbers, the reward buttons' state, the exit question
+// closed and the banner in place.
+void MenuManager::ShowMenu() {
+    showPending_ = false;
     UpdateMoneyText();
     UpdateEnergyText();
     // No ad service: the reward buttons are greyed, and a tap says why.
@@ -60,9 +67,25 @@ void MenuManager::Start() {
     if (noticeText) noticeText->gameObject().SetActive(false);
 }
 
+// The surviving manager takes the new menu scene's screen: its texts, buttons and exit
+// question, so the scene's controls (which call the live manager) work and show this
+// manager's numbers; its first frame then runs again.
+void MenuManager::TakeOverScene(MenuManager& copy) {
+    exitPanel = copy.exitPanel;
+    canvasTextMoney = copy.canvasTextMoney;
+    canvasTextEnergy = copy.canvasTextEnergy;
+    rewardButtons = copy.rewardButtons;
+    noticeText = copy.noticeText;
+    greyed_ = false;
+    buttonColours_.clear();
+    showPending_ = true;
+}
+
 // The ad service starts after the menu: the buttons light up once it can serve.
 void MenuManager::Update() {
-    if (instance == this) GreyRewardButtons(!RewardedAdsAvailable());
+    if (instance != this) return;
+    if (showPending_) ShowMenu();
+    GreyRewardButtons(!RewardedAdsAvailable());
 }
 
 void MenuManager::GreyRewardButtons(bool grey) {

@@ -1,7 +1,8 @@
 // The main menu: the player's money and energy, Play, the rewarded-ad buttons, the
 // links out (rate us, more games, privacy policy) and Exit with its confirmation.
 // It seeds the first launch's money and energy, and lives from the first menu to the
-// end of the app run (a second copy destroys itself).
+// end of the app run (a second copy hands its scene's screen to the survivor and
+// destroys itself).
 #pragma once
 
 #include <string>
@@ -32,6 +33,9 @@ public:
     engine::Ref<engine::Text> noticeText;
     std::string rewardUnavailableText;
     float noticeSeconds = 3.f;
+
+    // The manager the menu's controls act on: the one that lives on (null without a menu).
+    static MenuManager* Live() { return instance; }
 
     void Awake() override;
     void Start() override;
@@ -68,8 +72,11 @@ public:
 
 private:
     void RequestRewardedAd(bool& flag, const std::string& event);
+    void ShowMenu();
+    void TakeOverScene(MenuManager& copy);
     void HideNotice();
     void GreyRewardButtons(bool grey);
     bool greyed_ = false;
+    bool showPending_ = false;  // a new menu scene's first frame is still to run
     std::vector<std::pair<std::size_t, engine::Color>> buttonColours_;  // as they were before greying
 };

@@ -42,6 +42,14 @@ struct Clicker {
     }
 };
 
+// The menu's controls act on the manager that lives on, which may be an earlier
+// menu's (the ball toss comes back to a new menu scene).
+std::function<void()> OnMenu(void (MenuManager::*op)()) {
+    return [op] {
+        if (MenuManager* live = MenuManager::Live()) (live->*op)();
+    };
+}
+
 engine::Text* Chip(Transform* canvas, const std::string& name, const std::string& caption, float y) {
     GameObject* chip = Panel(name + "Chip", canvas, {0, 1}, {230, y}, {400, 90}, kChip);
     Label(name + "Caption", &chip->transform(), {0, 0.5f}, {90, 0}, {150, 80}, caption, 30)->color = {0.9f, 0.9f, 0.9f, 1};
@@ -52,13 +60,10 @@ engine::Text* Chip(Transform* canvas, const std::string& name, const std::string
 }
 
 void BuildRewards(Transform* canvas, MenuManager& menu, const Clicker& click) {
-    Ref<MenuManager> m = &menu;
     auto add = [&](const std::string& name, glm::vec2 pos, const std::string& label, void (MenuManager::*op)()) {
         const glm::vec2 size{label.size() > 6 ? 420.f : 200.f, 90};
         engine::Button* b = TextButton(name, canvas, {0, 1}, pos + glm::vec2((size.x - 200) / 2, 0), size, label, kGreen,
-                                       click.Wrap([m, op] {
-                                           if (m) (m.get()->*op)();
-                                       }));
+                                       click.Wrap(OnMenu(op)));
         menu.rewardButtons.emplace_back(b);
     };
     add("Reward200CashButton", {550, -70}, "+200$", &MenuManager::RewardADScenario);
@@ -120,15 +125,14 @@ private:
 };
 
 void BuildExitPanel(Transform* canvas, MenuManager& menu, const Clicker& click) {
-    Ref<MenuManager> m = &menu;
     GameObject* card = ModalCard(canvas, "ExitPanel", {860, 420});
     Transform* c = &card->transform();
     engine::Text* question = Label("ExitQuestion", c, {0.5f, 1}, {0, -110}, {800, 90}, "Do you want to quit the game?", 46);
     question->bold = true;
     engine::Button* quit = TextButton("ExitYesButton", c, {0.5f, 0}, {-200, 90}, {340, 110}, "QUIT", kRed,
-                                      click.Wrap([m] { if (m) m->ExitGame(); }));
+                                      click.Wrap(OnMenu(&MenuManager::ExitGame)));
     engine::Button* stay = TextButton("ExitNoButton", c, {0.5f, 0}, {200, 90}, {340, 110}, "STAY", kGreen,
-                                      click.Wrap([m] { if (m) m->OnClickNoExit(); }));
+                                      click.Wrap(OnMenu(&MenuManager::OnClickNoExit)));
     menu.exitPanel = &c->parent()->gameObject();
     auto* layout = menu.exitPanel->AddComponent<ExitDialogLayout>();
     layout->card = card->GetComponent<engine::RectTransform>();
@@ -174,11 +178,10 @@ void BuildMenu(engine::Runtime& rt) {
     menu->canvasTextEnergy = Chip(canvas, "MenuEnergyText", "ENERGY", -180);
     BuildRewards(canvas, *menu, click);
 
-    Ref<MenuManager> m = menu;
     TextButton("PlayButton", canvas, {0.5f, 0.5f}, {0, -60}, {520, 170}, "PLAY", kGreen,
-               click.Wrap([m] { if (m) m->StartGame(); }));
+               click.Wrap(OnMenu(&MenuManager::StartGame)));
     TextButton("BallTossButton", canvas, {0.5f, 0.5f}, {0, -230}, {420, 100}, "BALL TOSS", kOrange,
-               click.Wrap([m] { if (m) m->PlayBallToss(); }));
+               click.Wrap(OnMenu(&MenuManager::PlayBallToss)));
     const std::pair<const char*, std::pair<const char*, void (MenuManager::*)()>> links[] = {
         {"RateUsButton", {"RATE US", &MenuManager::RateUs}},
         {"MoreGamesButton", {"MORE GAMES", &MenuManager::MoreGames}},
@@ -188,7 +191,7 @@ void BuildMenu(engine::Runtime& rt) {
     for (const auto& [name, link] : links) {
         auto op = link.second;
         TextButton(name, canvas, {0.5f, 0}, {x, 120}, {370, 100}, link.first, kBlue,
-                   click.Wrap([m, op] { if (m) (m.get()->*op)(); }));
+                   click.Wrap(OnMenu(op)));
         x += 400;
     }
     SettingsManager* settings = nullptr;
@@ -199,7 +202,7 @@ void BuildMenu(engine::Runtime& rt) {
     TextButton("SettingsButton", canvas, {0.5f, 0}, {x, 120}, {370, 100}, "SETTINGS", kOrange,
                click.Wrap([panelRef] { if (panelRef) panelRef->SetActive(true); }));
     TextButton("ExitButton", canvas, {1, 1}, {-130, -70}, {200, 90}, "EXIT", kRed,
-               click.Wrap([m] { if (m) m->OnClickExitBtn(); }));
+               click.Wrap(OnMenu(&MenuManager::OnClickExitBtn)));
     settingsPanel->transform().SetAsLastSibling();  // over every button of the menu
     BuildExitPanel(canvas, *menu, click);
 

@@ -229,6 +229,35 @@ TEST_F(MenuFlowTest, ASecondMenuManagerDestroysItself) {
     EXPECT_EQ(menu().totalEnergy, 55) << "the survivor's energy is not read again";
 }
 
+// Back from the ball toss the menu is a new scene beside the surviving manager: its
+// numbers show, the exit question stays closed until asked, and every control works.
+TEST_F(MenuFlowTest, TheMenuOpenedAgainAfterTheBallTossShowsItsNumbersAndItsControlsWork) {
+    Start("menu");
+    MenuManager* first = MenuManager::instance;
+    ASSERT_TRUE(engine::UI::ClickButton("BallTossButton"));
+    rt->Step();
+    ASSERT_EQ(scene(), "BallToss");
+    Pref::IncreaseFloatPref(Pref::PREF_MONEY_COUNT, 12.5f);  // the mini-game's winnings, say
+    rt->LoadScene("menu");
+    rt->Step();
+    rt->Step();
+    ASSERT_EQ(scene(), "menu");
+    EXPECT_EQ(MenuManager::instance, first);
+    EXPECT_EQ(Text("MenuMoneyText"), "52.50$");
+    EXPECT_EQ(Text("MenuEnergyText"), "100");
+    EXPECT_FALSE(Shown("ExitPanel"));
+    ASSERT_TRUE(engine::UI::ClickButton("ExitButton"));
+    EXPECT_TRUE(Shown("ExitPanel"));
+    ASSERT_TRUE(engine::UI::ClickButton("ExitNoButton"));
+    EXPECT_FALSE(Shown("ExitPanel"));
+    ASSERT_TRUE(engine::UI::ClickButton("Reward10CashButton"));
+    EXPECT_TRUE(menu().getRewardTenCoin);
+    EXPECT_TRUE(Shown("MenuNotice")) << "the new scene's notice says why no ad plays";
+    ASSERT_TRUE(engine::UI::ClickButton("PlayButton"));
+    rt->Step();
+    EXPECT_EQ(scene(), "loading");
+}
+
 TEST_F(MenuFlowTest, TheLoadingOverlayLiftsAfterASecond) {
     Start("menu");
     const glm::vec2 play = engine::UI::ScreenRect(*rt->Find("PlayButton")).center();
