@@ -72,6 +72,42 @@ TEST(ProductArt, EveryProductHasAPackShapeAndALabelOfItsOwnInOneAtlas) {
     for (std::size_t a = 3; a < atlas.texture->rgba.size(); a += 4) ASSERT_EQ(atlas.texture->rgba[a], 255);
 }
 
+// Where a picture's ink colour sits up its height (0 bottom, 1 top), textures' rows
+// running bottom to top as the HUD and the 3D view both draw them.
+float InkHeight(const engine::Texture& t, int x0, int x1, int y0, int y1, const engine::Color& ink) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* px = &t.rgba[static_cast<std::size_t>((y * t.width + x) * 4)];
+            float d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(px[c] / 255.f - ink[c]);
+            if (d >= 0.12f) continue;
+            sum += (y - y0 + 0.5) / (y1 - y0);
+            ++n;
+        }
+    return n ? static_cast<float>(sum / n) : -1.f;
+}
+
+// The price panel's and the shop screen's product icon is the label shrunk: its name
+// reads the right way up, at the height the label prints it.
+TEST(ProductArt, AProductIconShowsItsLabelTheRightWayUp) {
+    const LabelAtlas& atlas = content::ProductLabels();
+    for (std::size_t i = 0; i < Products().size(); ++i) {
+        SCOPED_TRACE(Products()[i].name);
+        const engine::Texture& t = *atlas.texture;
+        const glm::vec4 c = atlas.cells[i];
+        const float label = InkHeight(t, static_cast<int>(c.x * t.width), static_cast<int>((c.x + c.z) * t.width),
+                                      static_cast<int>((c.y + c.w * engine::label::kArtBottom) * t.height),
+                                      static_cast<int>((c.y + c.w) * t.height), Products()[i].ink);
+        const engine::TextureRef icon = content::MakeProductIcon(Products()[i]);
+        const float shrunk = InkHeight(*icon, 0, icon->width, 0, icon->height, Products()[i].ink);
+        ASSERT_GE(label, 0.f);
+        ASSERT_GE(shrunk, 0.f) << "the name shows on the icon";
+        EXPECT_NEAR(shrunk, label, 0.12f);
+    }
+}
+
 TEST(ProductArt, WithoutTheFontLabelsAreStillPrintedAndTellWhy) {
     engine::LogCapture log;
     const LabelAtlas atlas = content::PaintLabels(Products(), "/nonexistent/font.ttf");
