@@ -108,6 +108,14 @@ void BuildTopBar(Transform* hud, UIManager& ui) {
     bar->groups = {wallet, clocks, level};
 }
 
+// The panels stand below the top bar (its readouts reach 188 units down, the level
+// group's SETTINGS 217), which stays whole beside or above them: the payment panels at
+// the right, the price panel in the middle. (The shop screen takes the height under the
+// money.)
+constexpr float kPaymentPanelHeight = 830.f;
+constexpr glm::vec2 kPaymentPanelAt{-420, -103};
+constexpr float kUnderTopBar = -45.f;
+
 // A caption on the left and a value on the right of one panel row.
 engine::Text* Row(Transform* panel, const std::string& name, const std::string& caption, float y) {
     Label(name + "Caption", panel, {0.5f, 1}, {-150, y}, {260, 60}, caption, 34, TextAnchor::MiddleLeft)->color = kInk;
@@ -118,27 +126,27 @@ engine::Text* Row(Transform* panel, const std::string& name, const std::string& 
 }
 
 void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
-    GameObject* panel = Panel("CashPanel", hud, {1, 0.5f}, {-420, -20}, {760, 900}, kPanel);
+    GameObject* panel = Panel("CashPanel", hud, {1, 0.5f}, kPaymentPanelAt, {760, kPaymentPanelHeight}, kPanel);
     Transform* p = &panel->transform();
     Label("CashTitle", p, {0.5f, 1}, {0, -50}, {700, 70}, "Cash payment", 46)->bold = true;
-    ui.textReceivedMoeny = Row(p, "ReceivedText", "Received", -130);
-    ui.textTotalMoeny = Row(p, "TotalText", "Total", -195);
-    ui.textChangeMoeny = Row(p, "ChangeText", "Change", -260);
-    ui.textGiveMoeny = Row(p, "GiveText", "Giving", -325);
+    ui.textReceivedMoeny = Row(p, "ReceivedText", "Received", -120);
+    ui.textTotalMoeny = Row(p, "TotalText", "Total", -180);
+    ui.textChangeMoeny = Row(p, "ChangeText", "Change", -240);
+    ui.textGiveMoeny = Row(p, "GiveText", "Giving", -300);
     const float faces[] = {20, 10, 5, 2, 1, 0.5f, 0.25f, 0.1f, 0.05f};
     for (int i = 0; i < 9; ++i) {
         const float face = faces[i];
         const bool note = face >= 1;
         const std::string text = note ? engine::Format::General(face) + "$" : engine::Format::F2(face);
         const int col = i % 3, row = i / 3;
-        TextButton("Cash" + engine::Format::General(face), p, {0.5f, 1}, {-230.f + 230.f * col, -450.f - 120.f * row},
+        TextButton("Cash" + engine::Format::General(face), p, {0.5f, 1}, {-230.f + 230.f * col, -400.f - 112.f * row},
                    {210, 100}, text, note ? kNote : kCoin, [&gm, face] { gm.SetGive(face); });
     }
-    TextButton("ResetChangeButton", p, {0.5f, 0}, {-180, 80}, {300, 100}, "RESET", kOrange, [&gm] { gm.ResetChange(); });
-    TextButton("ConfirmChangeButton", p, {0.5f, 0}, {180, 80}, {300, 100}, "GIVE CHANGE", kGreen,
+    TextButton("ResetChangeButton", p, {0.5f, 0}, {-180, 70}, {300, 100}, "RESET", kOrange, [&gm] { gm.ResetChange(); });
+    TextButton("ConfirmChangeButton", p, {0.5f, 0}, {180, 70}, {300, 100}, "GIVE CHANGE", kGreen,
                [&gm] { gm.ConfermChange(); });
     // Beside the panel, by the counter, level with GIVE CHANGE.
-    ui.askCardButton = &TextButton("AskCardButton", p, {0, 0}, {-190, 80}, {340, 100}, "ASK FOR CARD", kBlue,
+    ui.askCardButton = &TextButton("AskCardButton", p, {0, 0}, {-190, 70}, {340, 100}, "ASK FOR CARD", kBlue,
                                    [&gm] { gm.AskForCard(); })->gameObject();
     ui.askCardButton->SetActive(false);  // shown while the till cannot give the change
     OnLayer(*panel, layer::kModal);
@@ -147,10 +155,10 @@ void BuildCashPanel(Transform* hud, UIManager& ui, GameManager& gm) {
 }
 
 void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
-    GameObject* panel = Panel("CardPanel", hud, {1, 0.5f}, {-420, -20}, {640, 900}, {0.16f, 0.18f, 0.22f, 0.97f});
+    GameObject* panel = Panel("CardPanel", hud, {1, 0.5f}, kPaymentPanelAt, {640, kPaymentPanelHeight}, {0.16f, 0.18f, 0.22f, 0.97f});
     Transform* p = &panel->transform();
     Label("CardTitle", p, {0.5f, 1}, {0, -50}, {600, 70}, "Card terminal", 44)->color = {1, 1, 1, 1};
-    GameObject* screen = Panel("TerminalScreen", p, {0.5f, 1}, {0, -170}, {540, 150}, {0.72f, 0.86f, 0.74f, 1});
+    GameObject* screen = Panel("TerminalScreen", p, {0.5f, 1}, {0, -165}, {540, 150}, {0.72f, 0.86f, 0.74f, 1});
     ui.textTotalCashierCard = Label("CardTerminalTotal", &screen->transform(), {0.5f, 1}, {0, -40}, {500, 60}, "0.00$", 38);
     ui.textCardTotal = Label("CardTyped", &screen->transform(), {0.5f, 0}, {0, 45}, {500, 70}, "", 52);
     ui.textCardTotal->bold = true;
@@ -158,10 +166,10 @@ void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
     for (int i = 0; i < 11; ++i) {
         const std::string key = keys[i];
         const int col = i % 3, row = i / 3;
-        TextButton(key == "." ? "KeyDot" : "Key" + key, p, {0.5f, 1}, {-180.f + 180.f * col, -330.f - 115.f * row},
+        TextButton(key == "." ? "KeyDot" : "Key" + key, p, {0.5f, 1}, {-180.f + 180.f * col, -300.f - 108.f * row},
                    {160, 100}, key, {0.32f, 0.35f, 0.42f, 1}, [&ui, key] { ui.AddNumber(key); });
     }
-    TextButton("KeyClear", p, {0.5f, 1}, {180, -675}, {160, 100}, "C", kRed, [&ui] { ui.ResetCardTotal(); });
+    TextButton("KeyClear", p, {0.5f, 1}, {180, -624}, {160, 100}, "C", kRed, [&ui] { ui.ResetCardTotal(); });
     TextButton("ConfirmCardButton", p, {0.5f, 0}, {0, 70}, {540, 100}, "CONFIRM", kGreen, [&gm] { gm.ConfermCard(); });
     OnLayer(*panel, layer::kModal);
     panel->SetActive(false);
@@ -178,7 +186,7 @@ void BuildCardPanel(Transform* hud, UIManager& ui, GameManager& gm) {
 }
 
 void BuildPricePanel(Transform* hud, UIManager& ui) {
-    GameObject* panel = Panel("PricePanel", hud, {0.5f, 0.5f}, {0, 0}, {820, 760}, kPanel);
+    GameObject* panel = Panel("PricePanel", hud, {0.5f, 0.5f}, {0, kUnderTopBar}, {820, 760}, kPanel);
     Transform* p = &panel->transform();
     Label("PriceTitle", p, {0.5f, 1}, {0, -50}, {760, 70}, "Set the price", 46)->bold = true;
     GameObject* iconObj = engine::GameObject::Create("PriceIcon", p);

@@ -176,8 +176,8 @@ protected:
         for (GameObject* g : shown) g->SetActive(true);
         ui().objectiveText->text = ToD_Debug::kServeThemFirst;
         rt->Find("GuidePrompt")->GetComponent<engine::Text>()->text = "Now go and place your products on Shelf";
-        for (const char* name : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "GuidePromptChip",
-                                 "WaitingProducts", "Joystick"})
+        for (const char* name : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "SettingsButton",
+                                 "GuidePromptChip", "WaitingProducts", "Joystick"})
             shown.push_back(rt->Find(name));
         return shown;
     }
@@ -216,6 +216,8 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
                                              ui().WelcomeToBusiness.get()};
     At(1280, 720);
     const Rect bandAtRest = UI::ScreenRect(*rt->Find("GuidePromptChip"));
+    const std::set<std::string> topBar = {"MoneyChip",   "EnergyChip", "ClockChip",
+                                          "DayTimeChip", "LevelChip",  "SettingsButton"};
     for (auto [w, h] : kScreens) {
         for (GameObject* panel : panels) {
             ASSERT_NE(panel, nullptr);
@@ -235,6 +237,11 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             EXPECT_TRUE(Inside(objective, w, h));
             for (GameObject* g : hud) {
                 const Rect r = UI::ScreenRect(*g);
+                // The top bar's readouts show all the time: each is either clear of a
+                // small panel or under it whole, never cut. (The shop screen takes the
+                // whole height under the money, over a dimmed view.)
+                if (topBar.count(g->name) && panel != Obj("Computer").PanelShop.get())
+                    EXPECT_TRUE(!Overlap(r, p) || (p.Contains(r.min) && p.Contains(r.max))) << g->name << " cut by the panel";
                 if (p.Contains(r.center())) {
                     EXPECT_TRUE(Within(UI::HitTest(r.center()), *panel)) << g->name << " shows through";
                 }
