@@ -205,6 +205,7 @@ struct WorldImpl {
     // Internals.
     bool Build(Collider& c, Rigidbody* body, const ShapeKey& key);
     void ReleaseCollider(Collider& c);
+    void WakeTouching(const btCollisionObject& obj);
     void DetachBody(Rigidbody& r, bool keepVelocity);
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r, bool forStep);

@@ -316,8 +316,10 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     st.object->setCollisionFlags(flags);
-    // Static objects stay active so that bodies resting on them keep fresh contacts.
-    st.object->setActivationState(body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // A static object sleeps: Bullet then skips its bounding box each step (a move here
+    // updates it) and every pair whose other side sleeps too, such as boxes at rest on
+    // the floor, whose contacts stay as they were until something wakes them.
+    st.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     st.object->setFriction(0.6f);
     st.pose = ColliderWorldTransform(c);
     st.object->setWorldTransform(st.pose);
@@ -325,9 +327,20 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     return true;
 }
 
+// Bodies asleep against an object that moves or leaves would stay where they slept, in
+// the air or inside it: they are woken.
+void WorldImpl::WakeTouching(const btCollisionObject& obj) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == &obj ? m->getBody1() : m->getBody1() == &obj ? m->getBody0() : nullptr;
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void WorldImpl::ReleaseCollider(Collider& c) {
     ColliderState& st = *c.state_;
     if (st.object) {
+        WakeTouching(*st.object);
         world.removeCollisionObject(st.object.get());
         st.object.reset();
     }
@@ -559,6 +572,7 @@ void WorldImpl::SyncCollider(Collider& c) {
                 st.pose = pose;
                 st.object->setWorldTransform(pose);
                 world.updateSingleAabb(st.object.get());
+                WakeTouching(*st.object);
             }
         }
     }
