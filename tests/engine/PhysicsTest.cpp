@@ -391,6 +391,31 @@ float RayDistance() {
     return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit) ? hit.distance : -1.f;
 }
 
+// Changes that only the fixed step's sync takes to Bullet (a layer, a move made at the
+// step) still reach it, and the queries see the result.
+TEST_F(PhysicsTest, ALayerChangeAndAMoveMadeAtTheStepReachTheWorld) {
+    GameObject* floor = MakeFloor(rt);
+    GameObject* crate = MakeBox(rt, "Crate", {0, 0.25f, 0}, Vector3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    rt.RunFor(3.0);
+    ASSERT_NEAR(crate->transform().position().y, 0.25f, 0.01f);
+    floor->layer = layers::IgnoreCollision;
+    crate->GetComponent<Rigidbody>()->WakeUp();
+    rt.RunFor(1.0);
+    EXPECT_LT(crate->transform().position().y, -1.f) << "the floor's new layer lets the crate through";
+
+    GameObject* zone = MakeBox(rt, "Zone", {0, 1, 6}, Vector3(1));
+    auto* zoneProbe = zone->AddComponent<ContactProbe>();
+    GameObject* cart = MakeBox(rt, "Cart", {0, 1, 3}, Vector3(1), true);
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    rt.Step(3);
+    EXPECT_NEAR(RayDistance(), 2.5f, 1e-3f);
+    cart->GetComponent<Rigidbody>()->MovePosition({0, 1, 5.2f});
+    rt.Step(3);
+    EXPECT_EQ(zoneProbe->enters, std::vector<std::string>{"Cart"});
+    EXPECT_NEAR(RayDistance(), 4.7f, 1e-3f) << "the ray finds the trigger where the step moved it";
+}
+
 TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
     GameObject* shelf = rt.CreateObject("Shelf");
     shelf->transform().SetPosition({0, 0, 5});
