@@ -291,7 +291,7 @@ void Physics::SyncTransforms() { CurrentWorld().Sync(false); }
 
 void physics_detail::WorldImpl::QuerySync() {
     if (queryBatches > 0 && batchSynced) return;
-    Sync(false);
+    SyncChanges();
     batchSynced = queryBatches > 0;
 }
 

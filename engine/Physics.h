@@ -6,9 +6,9 @@
 //   1. syncs: colliders switched off, on inactive objects or destroyed leave the world,
 //      new or changed ones (shape, scale, trigger flag, layer, body) are (re)built, static
 //      colliders and kinematic bodies take their transform's pose, dynamic bodies whose
-//      transform was set by the game are placed there, pending forces are applied; a
-//      collider whose transform version, shape numbers, body, trigger flag and layer are
-//      as the last sync saw them costs a few compares and no work in Bullet;
+//      transform was set by the game are placed there, pending forces are applied. Moves
+//      are reported by the transforms themselves, so a collider that stood still costs a
+//      compare of its own fields, layer and activation, and no work in Bullet;
 //   2. steps Bullet once with the fixed step;
 //   3. writes dynamic bodies' poses back to their transforms;
 //   4. reads Bullet's contact manifolds and calls OnTriggerEnter / OnTriggerExit /
@@ -21,7 +21,9 @@
 //      scene is torn down.
 // Event rules: a trigger pair needs a rigid body (kinematic or not) on
 // one side; a collision pair needs a dynamic body on one side; two static colliders never
-// touch. Queries first sync the world, so they see this frame's transforms.
+// touch. Queries first sync the world, so they see this frame's transforms: what moved or
+// changed shape since the last sync; layers, switched-off colliders and inactive objects
+// they check as they go.
 #pragma once
 
 #include <limits>

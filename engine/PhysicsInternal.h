@@ -76,6 +76,8 @@ struct ColliderState {
     std::uint64_t seenVersion = 0;  // its transform's version
     LocalShape seenShape;
     BodyLink link;
+    bool queued = false;  // in the world's list of colliders to look at
+    bool watched = false;  // listed on its transform, which reports its moves
 };
 
 // What a body's member check last read: its pose and each member's placement.
@@ -97,6 +99,8 @@ struct BodyState {
     btTransform membersPose = btTransform::getIdentity();
     bool inWorld = false;
     bool dirty = true;
+    bool queued = false;  // in the world's list of bodies to look at
+    bool watched = false;  // listed on its transform
     // What the build used.
     bool kinematic = false;
     float mass = 1.f;
@@ -166,6 +170,15 @@ struct Penetration {
     float depth = 0.f;
 };
 
+// What a query's sync compares of a collider that nothing reported: its own fields.
+struct FieldsSeen {
+    LocalShape shape;
+    bool enabled = false;
+    bool trigger = false;
+    bool built = false;
+    int layer = 0;
+};
+
 struct WorldImpl {
     explicit WorldImpl(Runtime& runtime);
     ~WorldImpl();
@@ -176,6 +189,23 @@ struct WorldImpl {
     void Unregister(Rigidbody& r);
 
     void Sync(bool forStep);
+    // A query's sync: only what was reported moved, activated, made or destroyed since
+    // the last sync, and colliders whose own fields changed. Layers, switched-off
+    // colliders and inactive objects the queries check as they go; the fixed step's
+    // whole sync brings the rest of Bullet's side up to date.
+    void SyncChanges();
+    void SyncStep();
+    void SyncMovedColliders();
+    void BringUpToDate(Collider& c);
+    void MarkMoved(Collider& c);
+    void MarkMoved(Rigidbody& r);
+    void MarkObject(const GameObject& go);
+    void ForgetMoved();
+    static void TransformMoved(Transform& t);
+    static void Watch(Collider& c);
+    static void Watch(Rigidbody& r);
+    template <class T>
+    static void SortByRegistry(std::vector<T*>& list);
     // The sync before a query: skipped inside a query batch that already made one.
     void QuerySync();
     void Step(float dt);
@@ -205,6 +235,7 @@ struct WorldImpl {
     // Internals.
     bool Build(Collider& c, Rigidbody* body, const ShapeKey& key);
     void ReleaseCollider(Collider& c);
+    void WakeTouching(const btCollisionObject& obj);
     void DetachBody(Rigidbody& r, bool keepVelocity);
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r, bool forStep);
@@ -229,6 +260,10 @@ struct WorldImpl {
     // left it out of the world. Syncs pass a parked one without reading it (most of a
     // sync's time went on such objects' memory) until its object becomes active again.
     std::vector<char> colliderParked, bodyParked;
+    std::vector<FieldsSeen> fieldsSeen;  // beside each collider: as its last sync saw them
+    std::vector<Collider*> movedColliders;
+    std::vector<Rigidbody*> movedBodies;
+    bool wholeSyncDue = true;  // bodies came or went, or a new scene: a query syncs everything
     std::map<PairKey, PairState> pairs;
     std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
     bool betweenFrames = true;  // after the end of a frame: destruction is scene or runtime teardown

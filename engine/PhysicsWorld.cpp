@@ -98,6 +98,8 @@ bool QueryFilter::Accepts(const Collider& c) const {
     if (!LayerMask(layerMask).Contains(go.layer)) return false;
     if (c.isTrigger && !hitTriggers) return false;
     if (collisionLayer >= 0 && GetIgnoreLayerCollision(collisionLayer, go.layer)) return false;
+    // Read here, as they are now: a query's sync leaves switching off to the fixed step's.
+    if (!c.enabled || !go.activeInHierarchy()) return false;
     if (ignoreRoot && (&c.transform() == ignoreRoot || c.transform().IsChildOf(*ignoreRoot))) return false;
     return true;
 }
@@ -260,14 +262,19 @@ void WorldImpl::Register(Collider& c, PhysicsWorld& owner) {
     c.registryIndex_ = colliders.size();
     colliders.push_back(&c);
     colliderParked.push_back(0);
+    fieldsSeen.emplace_back();
+    MarkMoved(c);
 }
 
 void WorldImpl::Unregister(Collider& c) {
     ReleaseCollider(c);
+    if (c.state_->watched) std::erase(c.transform().physicsColliders_, &c);
+    if (c.state_->queued) std::erase(movedColliders, &c);
     const std::size_t i = c.registryIndex_;
     if (i < colliders.size() && colliders[i] == &c) {
         colliders.erase(colliders.begin() + std::ptrdiff_t(i));
         colliderParked.erase(colliderParked.begin() + std::ptrdiff_t(i));
+        fieldsSeen.erase(fieldsSeen.begin() + std::ptrdiff_t(i));
         for (std::size_t j = i; j < colliders.size(); ++j) colliders[j]->registryIndex_ = j;
     }
     c.world_ = nullptr;
@@ -278,10 +285,14 @@ void WorldImpl::Register(Rigidbody& r, PhysicsWorld& owner) {
     r.registryIndex_ = bodies.size();
     bodies.push_back(&r);
     bodyParked.push_back(0);
+    wholeSyncDue = true;
 }
 
 void WorldImpl::Unregister(Rigidbody& r) {
     DetachBody(r, false);
+    if (r.state_->watched && r.transform().physicsBody_ == &r) r.transform().physicsBody_ = nullptr;
+    if (r.state_->queued) std::erase(movedBodies, &r);
+    wholeSyncDue = true;
     // Its colliders were children of its compound: they are rebuilt at the next sync.
     for (Collider* c : colliders)
         if (c->state_->body == &r) ReleaseCollider(*c);
@@ -316,8 +327,10 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     st.object->setCollisionFlags(flags);
-    // Static objects stay active so that bodies resting on them keep fresh contacts.
-    st.object->setActivationState(body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // A static object sleeps: Bullet then skips its bounding box each step (a move here
+    // updates it) and every pair whose other side sleeps too, such as boxes at rest on
+    // the floor, whose contacts stay as they were until something wakes them.
+    st.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     st.object->setFriction(0.6f);
     st.pose = ColliderWorldTransform(c);
     st.object->setWorldTransform(st.pose);
@@ -325,9 +338,20 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     return true;
 }
 
+// Bodies asleep against an object that moves or leaves would stay where they slept, in
+// the air or inside it: they are woken.
+void WorldImpl::WakeTouching(const btCollisionObject& obj) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == &obj ? m->getBody1() : m->getBody1() == &obj ? m->getBody0() : nullptr;
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void WorldImpl::ReleaseCollider(Collider& c) {
     ColliderState& st = *c.state_;
     if (st.object) {
+        WakeTouching(*st.object);
         world.removeCollisionObject(st.object.get());
         st.object.reset();
     }
@@ -463,6 +487,7 @@ float BulletDamping(float drag) { return std::clamp(1.f - std::exp(-std::max(dra
 void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
     BodyState& bs = *r.state_;
     Transform& t = r.transform();
+    Watch(r);
     Rigidbody::Pending& p = r.pending_;
     if (forStep) {
         if (p.move) t.SetPosition(p.movePosition);
@@ -531,6 +556,12 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
 // A collider whose transform version, own numbers, body, trigger flag and layer are all
 // as the last sync saw them needs nothing from Bullet: it is skipped after a few compares.
 void WorldImpl::SyncCollider(Collider& c) {
+    BringUpToDate(c);
+    const ColliderState& st = *c.state_;
+    fieldsSeen[c.registryIndex_] = FieldsSeen{LocalShapeOf(c), c.enabled, c.isTrigger, st.built, st.layer};
+}
+
+void WorldImpl::BringUpToDate(Collider& c) {
     ColliderState& st = *c.state_;
     GameObject& go = c.gameObject();
     if (!c.enabled || !go.activeInHierarchy() || IsDying(go)) {
@@ -538,6 +569,7 @@ void WorldImpl::SyncCollider(Collider& c) {
         return;
     }
     Rigidbody* body = BodyOf(c);
+    Watch(c);
     const std::uint64_t version = c.transform().version();
     const LocalShape shape = LocalShapeOf(c);
     const bool same = st.built && st.seenVersion == version && st.seenShape == shape && st.body == body &&
@@ -559,6 +591,7 @@ void WorldImpl::SyncCollider(Collider& c) {
                 st.pose = pose;
                 st.object->setWorldTransform(pose);
                 world.updateSingleAabb(st.object.get());
+                WakeTouching(*st.object);
             }
         }
     }
@@ -566,6 +599,10 @@ void WorldImpl::SyncCollider(Collider& c) {
 }
 
 void WorldImpl::Sync(bool forStep) {
+    // Everything is looked at now; a body moved by this sync (MovePosition) is reported
+    // again for the next one.
+    ForgetMoved();
+    wholeSyncDue = false;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         if (colliderParked[i]) continue;
         Collider& c = *colliders[i];
@@ -587,7 +624,139 @@ void WorldImpl::Sync(bool forStep) {
     }
 }
 
+void WorldImpl::MarkMoved(Collider& c) {
+    if (c.state_->queued) return;
+    c.state_->queued = true;
+    movedColliders.push_back(&c);
+}
+
+void WorldImpl::MarkMoved(Rigidbody& r) {
+    if (r.state_->queued) return;
+    r.state_->queued = true;
+    movedBodies.push_back(&r);
+}
+
+void WorldImpl::MarkObject(const GameObject& go) {
+    for (const auto& comp : go.components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            if (c->world_) MarkMoved(*c);
+        } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->world_) {
+            MarkMoved(*r);
+        }
+    }
+}
+
+// The transform keeps a list of what is on it, read at each move; the component leaves it
+// when it leaves the world (the transform, added first, goes last).
+void WorldImpl::Watch(Collider& c) {
+    if (c.state_->watched) return;
+    c.state_->watched = true;
+    c.transform().physicsColliders_.push_back(&c);
+}
+
+void WorldImpl::Watch(Rigidbody& r) {
+    if (r.state_->watched) return;
+    r.state_->watched = true;
+    r.transform().physicsBody_ = &r;
+}
+
+void WorldImpl::ForgetMoved() {
+    for (Collider* c : movedColliders) c->state_->queued = false;
+    for (Rigidbody* r : movedBodies) r->state_->queued = false;
+    movedColliders.clear();
+    movedBodies.clear();
+}
+
+namespace {
+
+bool SameFields(const Collider& c, const FieldsSeen& seen) {
+    return c.enabled == seen.enabled && c.isTrigger == seen.trigger && LocalShapeOf(c) == seen.shape;
+}
+
+}  // namespace
+
+template <class T>
+void WorldImpl::SortByRegistry(std::vector<T*>& list) {
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->registryIndex_ < b->registryIndex_; });
+}
+
+// The fixed step's sync: what a query's sync looks at, and besides the layer and the
+// activation of every collider in the world, and every body.
+void WorldImpl::SyncStep() {
+    if (wholeSyncDue) return Sync(true);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const BodyState& bs = *bodies[i]->state_;
+        if (!bodyParked[i] && bs.inWorld && bs.kinematic != bodies[i]->isKinematic) {
+            for (Collider* c : colliders)
+                if (c->state_->body == bodies[i]) MarkMoved(*c);
+        }
+    }
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliderParked[i]) continue;
+        const Collider& c = *colliders[i];
+        const FieldsSeen& f = fieldsSeen[i];
+        bool changed = !SameFields(c, f);
+        if (!changed && f.built) {
+            const GameObject& go = c.gameObject();
+            changed = go.layer != f.layer || !go.activeInHierarchy();
+        }
+        if (changed) MarkMoved(*colliders[i]);
+    }
+    SyncMovedColliders();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const BodyState& bs = *bodies[i]->state_;
+        const GameObject& go = bodies[i]->gameObject();
+        if (!bodyParked[i] && (!bs.inWorld || bs.dirty || !go.activeInHierarchy() || IsDying(go))) {
+            for (Rigidbody* r : bodies) r->state_->gather.clear();
+            return Sync(true);  // a body to build or take out: the whole sync does that
+        }
+    }
+    ForgetMoved();  // what the bodies' sync moves (MovePosition) is for the next sync
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (bodyParked[i]) continue;
+        BodyState& bs = *bodies[i]->state_;
+        bs.gather = bs.members;
+        SyncBody(*bodies[i], true);
+    }
+}
+
+void WorldImpl::SyncMovedColliders() {
+    SortByRegistry(movedColliders);
+    for (Collider* c : movedColliders) {
+        SyncCollider(*c);
+        const ColliderState& st = *c->state_;
+        colliderParked[c->registryIndex_] = !c->gameObject().activeInHierarchy() && !st.built;
+        if (st.member) MarkMoved(*st.body);
+    }
+}
+
+// In the order of registration, as a whole sync goes, so Bullet sees the same changes in
+// the same order either way.
+void WorldImpl::SyncChanges() {
+    if (wholeSyncDue) return Sync(false);
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (!colliderParked[i] && !SameFields(*colliders[i], fieldsSeen[i])) MarkMoved(*colliders[i]);
+    SyncMovedColliders();
+    SortByRegistry(movedBodies);
+    bool whole = false;
+    for (Rigidbody* r : movedBodies) {
+        BodyState& bs = *r->state_;
+        const GameObject& go = r->gameObject();
+        if (!bs.inWorld || bs.dirty || !go.activeInHierarchy() || IsDying(go)) {
+            whole = true;  // a body to build or take out: the whole sync does that
+            continue;
+        }
+        bs.gather = bs.members;
+        SyncBody(*r, false);
+    }
+    ForgetMoved();
+    if (!whole) return;
+    for (Rigidbody* r : bodies) r->state_->gather.clear();
+    Sync(false);
+}
+
 void WorldImpl::ObjectActivated(const GameObject& go) {
+    MarkObject(go);
     for (const auto& comp : go.components()) {
         if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ < colliders.size() && colliders[c->registryIndex_] == c)
             colliderParked[c->registryIndex_] = 0;
@@ -597,7 +766,7 @@ void WorldImpl::ObjectActivated(const GameObject& go) {
 }
 
 void WorldImpl::Step(float dt) {
-    Sync(true);
+    SyncStep();
     for (Rigidbody* r : bodies) {
         BodyState& bs = *r->state_;
         if (!bs.inWorld) continue;
@@ -775,6 +944,7 @@ bool WorldImpl::IsDying(const GameObject& go) const { return !dying.empty() && d
 
 void WorldImpl::MarkDying(GameObject& go) {
     dying.insert(KeyOf(go));
+    MarkObject(go);
     for (Transform* child : go.transform().children()) MarkDying(child->gameObject());
 }
 
@@ -809,7 +979,16 @@ void WorldImpl::SceneLoaded() {
     for (Rigidbody* r : bodies) DetachBody(*r, true);
     for (Collider* c : colliders) ReleaseCollider(*c);
     dying.clear();
+    wholeSyncDue = true;
 }
+
+void WorldImpl::TransformMoved(Transform& t) {
+    for (Collider* c : t.physicsColliders_)
+        if (c->world_) c->world_->impl().MarkMoved(*c);
+    if (Rigidbody* r = t.physicsBody_; r && r->world_) r->world_->impl().MarkMoved(*r);
+}
+
+void TransformMoved(Transform& t) { WorldImpl::TransformMoved(t); }
 
 }  // namespace physics_detail
 

@@ -78,6 +78,7 @@ void Transform::Invalidate() {
     if (dirty_) return;  // its children are dirty already, and nobody has read it since
     dirty_ = true;
     ++version_;
+    if (physicsBody_ || !physicsColliders_.empty()) physics_detail::TransformMoved(*this);
     for (Transform* child : children_) child->Invalidate();
 }
 

@@ -17,6 +17,15 @@
 
 namespace engine {
 
+class Transform;
+class Collider;
+class Rigidbody;
+namespace physics_detail {
+struct WorldImpl;
+// Told when a transform that carries colliders or a body may have moved.
+void TransformMoved(Transform& t);
+}  // namespace physics_detail
+
 using Vector3 = glm::vec3;
 using Quaternion = glm::quat;
 
@@ -88,6 +97,7 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend struct physics_detail::WorldImpl;
     // Marks this transform and everything below it as moved.
     void Invalidate();
     void UpdateWorld() const;
@@ -109,6 +119,10 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     std::uint64_t version_ = 1;
+    // The colliders and the body the physics world keeps on this object: every move is
+    // reported to it, so its syncs need not look at transforms that stood still.
+    std::vector<Collider*> physicsColliders_;
+    Rigidbody* physicsBody_ = nullptr;
     static inline std::uint64_t hierarchyVersion_ = 1;
 };
 

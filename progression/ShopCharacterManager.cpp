@@ -53,6 +53,12 @@ void PlaceAtScreenPoint(GameObject& element, glm::vec2 point) {
     rect->anchoredPosition = point / canvas->scaleFactor() - canvas->safeRect().min;
 }
 
+bool AnyWithinReach(const std::vector<Ref<GameObject>>& candidates, const engine::Vector3& from, float range) {
+    for (const auto& c : candidates)
+        if (c && c->activeInHierarchy() && glm::distance(from, c->transform().position()) <= range) return true;
+    return false;
+}
+
 }  // namespace
 
 void ShopCharacterManager::Start() {
@@ -112,7 +118,9 @@ void ShopCharacterManager::Update() {
 
 void ShopCharacterManager::ShowHireButtonUnderPointer() {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
+    // A hire button only shows over a candidate within reach, so with none that near the
+    // pointer's ray is not cast at all.
+    if (!cam || !player || !AnyWithinReach(characters, player->position(), interactionRange)) return;
     const glm::vec2 pointer = PointerPosition();
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(cam->ScreenPointToRay(pointer), hit)) return;

@@ -332,10 +332,88 @@ TEST_F(PhysicsTest, KinematicSwitchFreezesAndReleasesABody) {
     EXPECT_GT(crate->transform().position().x, 1.94f);  // the shelf's face reached 1.7
 }
 
+// A box at rest on the floor falls asleep; a push, a throw, a pick-up or the floor
+// taken away still wakes it, and it then stands on (or falls off) the same floor.
+TEST(PhysicsSleepTest, ABoxAtRestSleepsAndEveryKindOfDisturbanceWakesIt) {
+    struct Case {
+        const char* disturbance;
+        std::function<void(GameObject& box, GameObject& floor, GameObject& pusher)> apply;
+        std::function<void(const GameObject& box)> check;
+    };
+    const Case cases[] = {
+        {"a kinematic shelf moved into it",
+         [](GameObject&, GameObject&, GameObject& pusher) {
+             for (int i = 0; i < 40; ++i) {
+                 pusher.transform().SetPosition(pusher.transform().position() + Vector3(0.02f, 0, 0));
+                 Runtime::Current().Step();
+             }
+         },
+         [](const GameObject& box) { EXPECT_GT(box.transform().position().x, 0.3f); }},
+        {"an impulse", [](GameObject& box, GameObject&, GameObject&) {
+             box.GetComponent<Rigidbody>()->AddForce(Vector3(0, 0, 2.f), ForceMode::VelocityChange);
+         },
+         [](const GameObject& box) { EXPECT_GT(box.transform().position().z, 0.3f); }},
+        {"a new velocity", [](GameObject& box, GameObject&, GameObject&) {
+             box.GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 3.f, 0));
+         },
+         [](const GameObject& box) { EXPECT_GT(box.transform().position().y, 0.3f); }},
+        {"picked up and dropped elsewhere", [](GameObject& box, GameObject&, GameObject&) {
+             box.transform().SetPosition({-2, 1, 0});
+         },
+         [](const GameObject& box) { EXPECT_NEAR(box.transform().position().x, -2.f, 1e-3f); }},
+        {"the floor switched off", [](GameObject&, GameObject& floor, GameObject&) { floor.SetActive(false); },
+         [](const GameObject& box) { EXPECT_LT(box.transform().position().y, -1.f); }},
+    };
+    for (const Case& c : cases) {
+        Runtime run;
+        GameObject* floor = MakeFloor(run);
+        GameObject* box = MakeBox(run, "Crate", {0, 0.25f, 0}, Vector3(0.5f));
+        auto* body = box->AddComponent<Rigidbody>();
+        GameObject* pusher = MakeBox(run, "Shelf", {-1, 0.5f, 0}, Vector3(1));
+        pusher->AddComponent<Rigidbody>()->isKinematic = true;
+        run.RunFor(3.0);
+        ASSERT_TRUE(body->IsSleeping()) << c.disturbance;
+        c.apply(*box, *floor, *pusher);
+        run.Step(3);  // a fixed step at least
+        EXPECT_FALSE(body->IsSleeping()) << c.disturbance;
+        run.RunFor(0.5);
+        c.check(*box);
+        if (floor->activeInHierarchy()) {
+            run.RunFor(2.0);
+            EXPECT_NEAR(box->transform().position().y, 0.25f, 0.01f) << c.disturbance << ": back on the floor";
+        }
+    }
+}
+
 // The distance a ray along +z from the origin travels to the first collider, or -1.
 float RayDistance() {
     RaycastHit hit;
     return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit) ? hit.distance : -1.f;
+}
+
+// Changes that only the fixed step's sync takes to Bullet (a layer, a move made at the
+// step) still reach it, and the queries see the result.
+TEST_F(PhysicsTest, ALayerChangeAndAMoveMadeAtTheStepReachTheWorld) {
+    GameObject* floor = MakeFloor(rt);
+    GameObject* crate = MakeBox(rt, "Crate", {0, 0.25f, 0}, Vector3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    rt.RunFor(3.0);
+    ASSERT_NEAR(crate->transform().position().y, 0.25f, 0.01f);
+    floor->layer = layers::IgnoreCollision;
+    crate->GetComponent<Rigidbody>()->WakeUp();
+    rt.RunFor(1.0);
+    EXPECT_LT(crate->transform().position().y, -1.f) << "the floor's new layer lets the crate through";
+
+    GameObject* zone = MakeBox(rt, "Zone", {0, 1, 6}, Vector3(1));
+    auto* zoneProbe = zone->AddComponent<ContactProbe>();
+    GameObject* cart = MakeBox(rt, "Cart", {0, 1, 3}, Vector3(1), true);
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    rt.Step(3);
+    EXPECT_NEAR(RayDistance(), 2.5f, 1e-3f);
+    cart->GetComponent<Rigidbody>()->MovePosition({0, 1, 5.2f});
+    rt.Step(3);
+    EXPECT_EQ(zoneProbe->enters, std::vector<std::string>{"Cart"});
+    EXPECT_NEAR(RayDistance(), 4.7f, 1e-3f) << "the ray finds the trigger where the step moved it";
 }
 
 TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
