@@ -44,6 +44,13 @@ namespace engine {
 class NavigationWorld;
 namespace nav_detail {
 struct NavImpl;
+// How an agent takes part in the crowd: the avoidance quality it samples with (-1: none)
+// and how far round it the crowd looks for others and walls.
+struct CrowdRole {
+    int avoidance = -2;
+    float queryRange = -1.f;
+    bool operator==(const CrowdRole&) const = default;
+};
 }
 
 struct NavMeshBuildSettings {
@@ -63,6 +70,10 @@ struct NavMeshBuildSettings {
     // Measured: at 2 a walker pushes one who stands off a shared stand point, and at 1 or
     // 0 fewer customers are served a day; standing agents not sampling is the saving.
     int avoidanceQuality = 3;
+    // One who stands looks round only as far as another could touch it.
+    bool nearQueryWhileStanding = true;
+    // With more walkers than this, one pressed on every side samples a quality lower.
+    int thickCrowdWalkers = 16;
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
@@ -162,8 +173,7 @@ private:
     Vector3 lastWritten_{0.f}; // what the agent last wrote to its transform
     Vector3 failedAt_{0.f};
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
-    int appliedPriority_ = -1;
-    int appliedAvoidance_ = -2;  // the avoidance quality last given to the crowd; -1 standing
+    nav_detail::CrowdRole appliedRole_;  // as last given to the crowd
 };
 
 struct NavMeshHit {

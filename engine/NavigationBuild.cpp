@@ -395,6 +395,7 @@ bool NavImpl::MakeCrowd() {
     }
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     slots.assign(std::size_t(std::max(1, s.maxAgents)), Ref<NavMeshAgent>());
+    widestRadius = 0.f;
     return true;
 }
 

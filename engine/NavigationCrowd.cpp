@@ -159,23 +159,20 @@ const dtCrowdAgent* NavImpl::CrowdAgent(const NavMeshAgent& a) const {
 
 namespace {
 
-dtCrowdAgentParams MakeParams(const NavMeshAgent& a, int avoidance) {
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a, const CrowdRole& role) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.01f);
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
     p.maxSpeed = std::max(a.speed, 0.f);
-    // DetourCrowd has no priorities: a less important agent looks further ahead and so
-    // starts giving way sooner.
-    const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
-    p.collisionQueryRange = p.radius * (14.f - 6.f * importance);
+    p.collisionQueryRange = role.queryRange;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 0.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     // Sampling the ways past others is most of the crowd's cost: one who stands has no way
     // to choose (the others still steer round it).
-    if (avoidance >= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(avoidance, 0));
+    if (role.avoidance >= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(role.avoidance, 0));
     p.queryFilterType = 0;
     p.userData = nullptr;
     return p;
@@ -183,25 +180,47 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a, int avoidance) {
 
 }  // namespace
 
-int NavImpl::Avoidance(const NavMeshAgent& a) const {
-    const bool standing = a.settled_ || a.stopped_ || !a.hasDestination_;
-    return standing ? -1 : std::clamp(owner.settings.avoidanceQuality, 0, 3);
+void NavImpl::Widen(const NavMeshAgent& a) { widestRadius = std::max(widestRadius, std::max(a.radius, 0.01f)); }
+
+CrowdRole NavImpl::Role(const NavMeshAgent& a) const {
+    const float radius = std::max(a.radius, 0.01f);
+    const bool standing = Standing(a);
+    if (standing && owner.settings.nearQueryWhileStanding) {
+        // One who stands only needs to know who touches it, to be pushed aside: no one
+        // further than its own radius and the widest agent's.
+        return {-1, radius + std::max(widestRadius, radius)};
+    }
+    // DetourCrowd has no priorities: a less important agent looks further ahead and so
+    // starts giving way sooner.
+    const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
+    const float range = radius * (14.f - 6.f * importance);
+    if (standing) return {-1, range};
+    const int quality = std::clamp(owner.settings.avoidanceQuality, 0, 3);
+    // Sampling grows with the walkers: in a big crowd one pressed on every side (as many
+    // neighbours as the crowd lets it see) samples one quality lower.
+    const dtCrowdAgent* ag = CrowdAgent(a);
+    if (walkersLastStep > owner.settings.thickCrowdWalkers && ag && ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS)
+        return {std::max(quality - 1, 0), range};
+    return {quality, range};
 }
 
 void NavImpl::ApplyParams(NavMeshAgent& a, bool force) {
     if (!IsPlaced(a)) return;
-    const int avoidance = Avoidance(a);
+    Widen(a);
+    const CrowdRole role = Role(a);
     if (!force && a.appliedSpeed_ == a.speed && a.appliedAccel_ == a.acceleration && a.appliedRadius_ == a.radius &&
-        a.appliedHeight_ == a.height && a.appliedPriority_ == a.avoidancePriority && a.appliedAvoidance_ == avoidance)
+        a.appliedHeight_ == a.height && a.appliedRole_ == role)
         return;
-    const dtCrowdAgentParams p = MakeParams(a, avoidance);
+    const dtCrowdAgentParams p = MakeParams(a, role);
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+    // Walls met while the agent looked less far are looked up again for the wider reach.
+    if (owner.settings.nearQueryWhileStanding && role.queryRange > a.appliedRole_.queryRange) ag->boundary.reset();
     crowd->updateAgentParameters(a.crowdIndex_, &p);
     a.appliedSpeed_ = a.speed;
     a.appliedAccel_ = a.acceleration;
     a.appliedRadius_ = a.radius;
     a.appliedHeight_ = a.height;
-    a.appliedPriority_ = a.avoidancePriority;
-    a.appliedAvoidance_ = avoidance;
+    a.appliedRole_ = role;
 }
 
 bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
@@ -215,7 +234,9 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
         a.failedAt_ = a.transform().position();
         return false;
     }
-    const dtCrowdAgentParams p = MakeParams(a, Avoidance(a));
+    a.appliedRole_ = CrowdRole{};
+    Widen(a);
+    const dtCrowdAgentParams p = MakeParams(a, Role(a));
     const int idx = crowd->addAgent(&nearest.x, &p);
     if (idx < 0) {
         if (!a.placementFailed_)
@@ -306,8 +327,9 @@ void NavImpl::Settle(NavMeshAgent& a, dtCrowdAgent& ag) {
 }
 
 void NavImpl::SyncAgents() {
-    const std::vector<Ref<NavMeshAgent>> list = agents;
-    for (const auto& ref : list) {
+    // A copy, as placing an agent may log, and what listens may switch agents on or off.
+    syncList.assign(agents.begin(), agents.end());
+    for (const auto& ref : syncList) {
         NavMeshAgent* a = ref.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         const Vector3 at = a->transform().position();
@@ -343,10 +365,11 @@ void NavImpl::StepCrowd(float dt) {
 void NavImpl::AfterStep(float dt) {
     if (!crowd) return;
     const float tol = NavMeshAgent::kArrivalTolerance;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        NavMeshAgent* a = slots[i].get();
+    walkersLastStep = 0;
+    for (const auto& ref : agents) {
+        NavMeshAgent* a = ref.get();
         if (!a || !IsPlaced(*a)) continue;
-        dtCrowdAgent* ag = crowd->getEditableAgent(int(i));
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
         if (a->settled_) {
             // Others may push a standing agent: it holds its place unless pushed off it.
             if (a->stoppingDistance <= tol) {
@@ -363,6 +386,7 @@ void NavImpl::AfterStep(float dt) {
                    DistXZ(ag->npos, a->target_) <= a->stoppingDistance + tol) {
             Settle(*a, *ag);
         }
+        walkersLastStep += !Standing(*a);
         Transform& t = a->transform();
         if (a->updatePosition) {
             t.SetPosition(ToVec(ag->npos) + Vector3(0, a->baseOffset, 0));

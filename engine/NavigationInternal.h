@@ -122,8 +122,11 @@ struct NavImpl {
     bool Request(NavMeshAgent& a);
     void Settle(NavMeshAgent& a, dtCrowdAgent& ag);
     void ApplyParams(NavMeshAgent& a, bool force);
-    // The avoidance quality the agent walks with now; -1 while it stands.
-    int Avoidance(const NavMeshAgent& a) const;
+    // Arrived, stopped or without a destination.
+    static bool Standing(const NavMeshAgent& a) { return a.settled_ || a.stopped_ || !a.hasDestination_; }
+    // How the agent takes part in the crowd now.
+    CrowdRole Role(const NavMeshAgent& a) const;
+    void Widen(const NavMeshAgent& a);  // counts the agent's radius into widestRadius
     float RemainingDistance(const NavMeshAgent& a) const;
 
     // Obstacles.
@@ -165,7 +168,10 @@ struct NavImpl {
     std::uint32_t meshChanges = 0;
     bool obstaclesChanged = false;  // cut or removed since the tile cache was last flushed
 
+    float widestRadius = 0.f;     // of any agent placed in this crowd so far
+    int walkersLastStep = 0;       // agents on their way after the last step
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
+    std::vector<Ref<NavMeshAgent>> syncList;      // SyncAgents' copy of `agents`, kept for its room
     std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there
     std::vector<Ref<NavMeshObstacle>> obstacles;  // enabled obstacles
 };

@@ -190,6 +190,32 @@ TEST(NavigationTest, AWalkerPassesOneWhoStandsWithoutTouchingAtEveryAvoidanceQua
     }
 }
 
+// Two who stand and overlap (one put down on top of the other) both give way, however
+// much wider one of them is, and end apart.
+TEST(NavigationTest, OverlappingStandersBothGiveWayWhateverTheirWidths) {
+    for (const float wideRadius : {0.3f, 0.9f}) {
+        SCOPED_TRACE(wideRadius);
+        Runtime rt;
+        MakeFloor(rt);
+        NavMeshAgent* small = MakeAgent(rt, "Small", {0, 0, 0});
+        NavMeshAgent* wide = MakeAgent(rt, "Wide", {-4, 0, 0});
+        wide->radius = wideRadius;
+        rt.Step();
+        ASSERT_TRUE(small->SetDestination({0, 0, 0}));
+        rt.Step();
+        ASSERT_TRUE(wide->Warp({0.6f * (small->radius + wideRadius), 0, 0}));
+        float smallMoved = 0.f;
+        rt.RunUntil(
+            [&] {
+                smallMoved = std::max(smallMoved, DistXZ(small->transform().position(), {0, 0, 0}));
+                return false;
+            },
+            2.0);
+        EXPECT_GT(smallMoved, 0.1f);
+        EXPECT_GE(DistXZ(small->transform().position(), wide->transform().position()), 0.95f * (small->radius + wideRadius));
+    }
+}
+
 TEST(NavigationTest, ACarvedObstacleTurnsAgentsRoundItAndSwitchedOffLetsThemThrough) {
     Runtime rt;
     MakeFloor(rt);

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/StateDump.h"
+#include "engine/Navigation.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "scenes/Scenes.h"
@@ -35,7 +38,9 @@ std::string Fingerprint(const nlohmann::json& s) {
     return out.str();
 }
 
-std::string PlayDay(std::uint32_t seed, int& served) {
+using CrowdSwitch = std::function<void(engine::NavMeshBuildSettings&)>;
+
+std::string PlayDay(std::uint32_t seed, int& served, const CrowdSwitch& crowd = {}) {
     auto store = engine::KeyValueStore::InMemory();
     engine::SavedState::SetStore(store.get());
     std::string print;
@@ -43,6 +48,7 @@ std::string PlayDay(std::uint32_t seed, int& served) {
         engine::RuntimeConfig config;
         config.seed = seed;
         engine::Runtime rt(config);
+        if (crowd) crowd(engine::NavigationWorld::Of(rt).settings);
         scenes::RegisterAll(rt);
         EXPECT_TRUE(rt.LoadSceneNow("Gameplay"));
         rt.Step();
@@ -64,3 +70,22 @@ TEST(DeterminismTest, AShopDayWithTheSameSeedEndsTheSameEveryRun) {
 }
 
 }  // namespace
+
+// The crowd's savings only leave out work: a day with each of them switched off ends the
+// same, to the millimetre.
+TEST(DeterminismTest, TheCrowdsSavingsLeaveTheDayAsItWas) {
+    struct Case {
+        const char* name;
+        CrowdSwitch set;
+    };
+    const Case cases[] = {
+        {"one who stands looks as far as one who walks", [](auto& s) { s.nearQueryWhileStanding = false; }},
+        {"a thick crowd samples at the full quality", [](auto& s) { s.thickCrowdWalkers = INT_MAX; }},
+    };
+    int served = 0;
+    const std::string reference = PlayDay(1, served);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlayDay(1, served, c.set), reference);
+    }
+}
