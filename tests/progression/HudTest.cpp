@@ -240,8 +240,9 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
                 // The top bar's readouts show all the time: each is either clear of a
                 // small panel or under it whole, never cut. (The shop screen takes the
                 // whole height under the money, over a dimmed view.)
-                if (topBar.count(g->name) && panel != Obj("Computer").PanelShop.get())
+                if (topBar.count(g->name) && panel != Obj("Computer").PanelShop.get()) {
                     EXPECT_TRUE(!Overlap(r, p) || (p.Contains(r.min) && p.Contains(r.max))) << g->name << " cut by the panel";
+                }
                 if (p.Contains(r.center())) {
                     EXPECT_TRUE(Within(UI::HitTest(r.center()), *panel)) << g->name << " shows through";
                 }
