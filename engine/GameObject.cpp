@@ -71,8 +71,6 @@ bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; 
 
 void Behaviour::SetEnabled(bool value) { gameObject().runtime().SetBehaviourEnabled(*this, value); }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
-
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     if (destroyed_ || !gameObject().activeInHierarchy()) {
         Debug::LogWarning("Coroutine couldn't be started because the game object '" + name() +
