@@ -57,8 +57,16 @@ void ToD_Debug::DebugKeys() {
 void ToD_Debug::UpdateTexts() {
     ToD_Base* base = _clToDBase.get();
     if (!base) return;
-    if (dayText) dayText->text = "Day: " + std::to_string(base->Get_iAmountOfDaysPlayed());
-    if (timeText) timeText->text = TimeText(base->Get_fCurrentHour(), base->Get_fCurrentMinute());
+    const int day = base->Get_iAmountOfDaysPlayed();
+    if (dayText && !(shownDay_.text == dayText.handle() && shownDay_.value == day)) {
+        dayText->text = "Day: " + std::to_string(day);
+        shownDay_ = {dayText.handle(), day, 0};
+    }
+    const int hour = Whole(base->Get_fCurrentHour()), minute = Whole(base->Get_fCurrentMinute());
+    if (timeText && !(shownTime_.text == timeText.handle() && shownTime_.value == hour && shownTime_.minute == minute)) {
+        timeText->text = TimeText(base->Get_fCurrentHour(), base->Get_fCurrentMinute());
+        shownTime_ = {timeText.handle(), hour, minute};
+    }
 }
 
 void ToD_Debug::EndOfDayGate() {

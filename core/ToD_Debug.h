@@ -39,4 +39,11 @@ private:
     void DebugKeys();
     void EndOfDayGate();
     void ShowEndDayButton(bool shown);
+
+    // What the texts were last set to, so a frame in the same minute formats nothing.
+    struct Shown {
+        engine::ObjectHandle text;
+        int value = 0, minute = 0;
+    };
+    Shown shownDay_, shownTime_;
 };

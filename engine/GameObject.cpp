@@ -52,7 +52,10 @@ void GameObject::RememberLookup(ComponentTypeId type, std::size_t index, void* f
 
 void GameObject::SetActive(bool active) { runtime_->SetActive(*this, active); }
 
-void GameObject::OnParentChanged() { runtime_->RefreshActivation(*this); }
+void GameObject::OnParentChanged() {
+    runtime_->TreeChanged();
+    runtime_->RefreshActivation(*this);
+}
 
 int GameObject::RootIndex() const { return runtime_->RootIndexOf(*this); }
 

@@ -334,6 +334,7 @@ void Runtime::DestroyNow(GameObject& root) {
     std::vector<GameObject*> all;
     CollectSubtree(root, all);
     for (GameObject* go : all) go->destroyQueued_ = true;
+    TreeChanged();
     for (GameObject* go : all)
         for (auto& c : go->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) ShutDownBehaviour(*b);
@@ -362,6 +363,7 @@ void Runtime::DestroyNow(GameObject& root) {
 
 void Runtime::DestroyComponentNow(Component& c) {
     GameObject& owner = c.gameObject();
+    TreeChanged();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         ShutDownBehaviour(*b);
         UnlistEverywhere(*b);
@@ -466,6 +468,7 @@ void Runtime::CloseBatch() {
 
 void Runtime::OnComponentAdded(GameObject& owner, Component& c) {
     c.owner_ = &owner;
+    TreeChanged();
     const std::uint32_t idx = static_cast<std::uint32_t>(owner.components_.size() - 1);
     std::uint32_t h = Fnv(2166136261u, &owner.instanceId_, sizeof owner.instanceId_);
     h = Fnv(h, &idx, sizeof idx);

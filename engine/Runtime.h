@@ -156,6 +156,10 @@ public:
     void CancelInvokes(const Behaviour& b, const std::string* method);
     bool IsInvoking(const Behaviour& b, const std::string* method) const;
     int RootIndexOf(const GameObject& obj) const;
+    // Moves on whenever a component is added or removed, an object goes or one changes
+    // parent: what was found by walking the tree still holds while it stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void TreeChanged() { ++treeVersion_; }
 
 private:
     enum ListIndex : std::size_t { kAllList, kFixedList, kUpdateList, kLateList, kListCount };
@@ -214,6 +218,7 @@ private:
     std::vector<DestroyEntry> destroyQueue_;
     std::vector<InvokeEntry> invokes_;
     bool listsDirty_ = false;
+    std::uint64_t treeVersion_ = 1;
 
     std::unordered_map<std::uint64_t, std::uint32_t> ordinals_;  // (parent key, name) -> next ordinal
     std::unordered_set<int> usedIds_;

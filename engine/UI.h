@@ -33,7 +33,7 @@ struct Rect {
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;           // higher draws on top and is hit first
     bool overrideSorting = false;   // inside another canvas: draw as a group of its own
@@ -54,7 +54,7 @@ public:
     int EffectiveOrder() const;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -87,7 +87,7 @@ public:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     Text() { raycastTarget = false; color = {0.1f, 0.1f, 0.1f, 1}; }
     std::string text;
@@ -96,7 +96,7 @@ public:
     bool bold = false;
 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     enum class Type { Simple, Filled };
     TextureRef sprite;       // null: a plain coloured rectangle
@@ -113,7 +113,7 @@ public:
     bool IsInteractable() const;  // interactable, enabled and on an active object
 };
 
-class Button : public Selectable {
+class Button final : public Selectable {
 public:
     using Listener = std::function<void()>;
     using RefusedListener = std::function<void(const std::string& reason)>;
@@ -133,7 +133,7 @@ private:
     std::vector<RefusedListener> refused_;
 };
 
-class Slider : public Selectable {
+class Slider final : public Selectable {
 public:
     float minValue = 0.f, maxValue = 1.f;
     bool wholeNumbers = false;
@@ -151,7 +151,7 @@ private:
     float value_ = 0.f;
 };
 
-class Toggle : public Selectable {
+class Toggle final : public Selectable {
 public:
     std::vector<std::function<void(bool)>> onValueChanged;
     bool isOn() const { return isOn_; }
@@ -161,7 +161,7 @@ private:
     bool isOn_ = false;
 };
 
-class InputField : public Selectable {
+class InputField final : public Selectable {
 public:
     int characterLimit = 0;  // 0: no limit
     std::string placeholder;

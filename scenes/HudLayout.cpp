@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "progression/Toast.h"
 
@@ -125,10 +126,10 @@ void HudTopBar::Layout() {
 
 void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas) {
     std::vector<engine::Rect> modals;
-    for (engine::Transform* c : transform().children()) {
-        const auto* group = c->gameObject().GetComponent<engine::Canvas>();
-        if (group && group->overrideSorting && group->sortingOrder >= modalLayer && c->gameObject().activeSelf())
-            modals.push_back(engine::UI::CanvasRect(c->gameObject()));
+    for (const auto& ref : ChildCanvases()) {
+        const engine::Canvas* group = ref.get();
+        if (group && group->overrideSorting && group->sortingOrder >= modalLayer && group->gameObject().activeSelf())
+            modals.push_back(engine::UI::CanvasRect(group->gameObject()));
     }
     bool covered = false;
     for (const Line* line : avoiding)
@@ -174,6 +175,16 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
             at += std::min(h, room) + edge;
         }
     }
+}
+
+const std::vector<engine::Ref<engine::Canvas>>& HudTopBar::ChildCanvases() {
+    const std::uint64_t tree = gameObject().runtime().treeVersion();
+    if (tree == childCanvasesTree_) return childCanvases_;
+    childCanvasesTree_ = tree;
+    childCanvases_.clear();
+    for (engine::Transform* c : transform().children())
+        if (auto* canvas = c->gameObject().GetComponent<engine::Canvas>()) childCanvases_.emplace_back(canvas);
+    return childCanvases_;
 }
 
 void ButtonGate::Refresh() {

@@ -2,6 +2,7 @@
 // edge that fits any screen shape, and the note that says why a control cannot be pressed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -72,6 +73,11 @@ public:
 private:
     float LayOutGroups(float width);  // returns the bar's depth below the top edge
     void MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas);
+    const std::vector<engine::Ref<engine::Canvas>>& ChildCanvases();
+
+    // The children that carry a canvas, found again only when the object tree changed.
+    std::vector<engine::Ref<engine::Canvas>> childCanvases_;
+    std::uint64_t childCanvasesTree_ = 0;
 };
 
 // Keeps a button's availability current: while `whyNot` gives a reason the button is
