@@ -57,16 +57,12 @@ void ToD_Debug::DebugKeys() {
 void ToD_Debug::UpdateTexts() {
     ToD_Base* base = _clToDBase.get();
     if (!base) return;
-    const int day = base->Get_iAmountOfDaysPlayed();
-    if (dayText && !(shownDay_.text == dayText.handle() && shownDay_.value == day)) {
-        dayText->text = "Day: " + std::to_string(day);
-        shownDay_ = {dayText.handle(), day, 0};
-    }
-    const int hour = Whole(base->Get_fCurrentHour()), minute = Whole(base->Get_fCurrentMinute());
-    if (timeText && !(shownTime_.text == timeText.handle() && shownTime_.value == hour && shownTime_.minute == minute)) {
-        timeText->text = TimeText(base->Get_fCurrentHour(), base->Get_fCurrentMinute());
-        shownTime_ = {timeText.handle(), hour, minute};
-    }
+    shownDay_.Show(dayText.get(), base->Get_iAmountOfDaysPlayed(),
+                   [](int day) { return "Day: " + std::to_string(day); });
+    const std::pair<int, int> time{Whole(base->Get_fCurrentHour()), Whole(base->Get_fCurrentMinute())};
+    shownTime_.Show(timeText.get(), time, [](std::pair<int, int> t) {
+        return TimeText(static_cast<float>(t.first), static_cast<float>(t.second));
+    });
 }
 
 void ToD_Debug::EndOfDayGate() {

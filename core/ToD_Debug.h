@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/UI.h"
@@ -40,10 +41,6 @@ private:
     void EndOfDayGate();
     void ShowEndDayButton(bool shown);
 
-    // What the texts were last set to, so a frame in the same minute formats nothing.
-    struct Shown {
-        engine::ObjectHandle text;
-        int value = 0, minute = 0;
-    };
-    Shown shownDay_, shownTime_;
+    engine::ShownText<int> shownDay_;
+    engine::ShownText<std::pair<int, int>> shownTime_;  // whole hour and minute
 };

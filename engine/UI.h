@@ -15,10 +15,13 @@
 // on top is also what a tap reaches.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -173,6 +176,35 @@ public:
 
 private:
     std::string text_;
+};
+
+// A text shown from a value, formatted again only when the value changed or something
+// else wrote the text since: formatting texts that did not change is most of what a HUD
+// costs a headless frame. Floats compare by their bits, so -0 and NaN format anew.
+template <class V>
+class ShownText {
+public:
+    template <class MakeText>
+    void Show(Text* t, const V& value, MakeText&& makeText) {
+        if (!t) return;
+        if (shown_ && target_ == t->handle() && Same(value_, value) && t->text == text_) return;
+        t->text = makeText(value);
+        text_ = t->text;
+        value_ = value;
+        target_ = t->handle();
+        shown_ = true;
+    }
+
+private:
+    static bool Same(const V& a, const V& b) {
+        if constexpr (std::is_same_v<V, float>) return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        else if constexpr (std::is_same_v<V, double>) return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        else return a == b;
+    }
+    V value_{};
+    std::string text_;
+    ObjectHandle target_;
+    bool shown_ = false;
 };
 
 // One element to draw, in draw order (back to front).

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/StateDump.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "scenes/Scenes.h"
@@ -35,11 +37,15 @@ std::string Fingerprint(const nlohmann::json& s) {
     return out.str();
 }
 
-std::string PlayDay(std::uint32_t seed, int& served) {
+// With `frameLines`, a log capture asks for the frame-level lines the scripted player
+// otherwise spares the game from making.
+std::string PlayDay(std::uint32_t seed, int& served, bool frameLines = false) {
     auto store = engine::KeyValueStore::InMemory();
     engine::SavedState::SetStore(store.get());
     std::string print;
     {
+        std::optional<engine::LogCapture> capture;
+        if (frameLines) capture.emplace();
         engine::RuntimeConfig config;
         config.seed = seed;
         engine::Runtime rt(config);
@@ -61,6 +67,8 @@ TEST(DeterminismTest, AShopDayWithTheSameSeedEndsTheSameEveryRun) {
     const std::string second = PlayDay(1, servedSecond);
     EXPECT_GT(servedFirst, 0) << "the day served nobody, so it proves little: " << first;
     EXPECT_EQ(first, second);
+    int servedLogged = 0;
+    EXPECT_EQ(PlayDay(1, servedLogged, true), first) << "with the frame log lines made";
 }
 
 }  // namespace
