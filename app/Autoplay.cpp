@@ -83,7 +83,8 @@ private:
     // A runner remembers every failure it saw: a fresh one each day keeps a long run's
     // memory flat.
     std::unique_ptr<ScenarioRunner> NewRunner() const {
-        auto runner = std::make_unique<ScenarioRunner>(rt_, ScenarioHost{{}, {}, run_.stop});
+        // Its scripts ask nothing of the log: no frame lines are made for it.
+        auto runner = std::make_unique<ScenarioRunner>(rt_, ScenarioHost{{}, {}, run_.stop, false});
         runner->reportSummary = false;
         return runner;
     }

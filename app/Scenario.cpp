@@ -44,7 +44,8 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::string* e
     return words;
 }
 
-ScenarioRunner::ScenarioRunner(engine::Runtime& rt, ScenarioHost host) : rt_(rt), host_(std::move(host)) {
+ScenarioRunner::ScenarioRunner(engine::Runtime& rt, ScenarioHost host)
+    : rt_(rt), host_(std::move(host)), log_(host_.frameLogLines) {
     if (!host_.step) host_.step = [this] { rt_.Step(); };
 }
 

@@ -22,6 +22,9 @@ struct ScenarioHost {
     std::function<void()> step;                              // one frame of 1/60 s
     std::function<bool(const std::string& png)> screenshot;  // null: no window
     std::function<bool()> stop;                              // true: stop the run now (a signal)
+    // The frame-level log lines are kept for `expect log`; a runner whose scripts never
+    // ask about them spares the game making them every frame.
+    bool frameLogLines = true;
 };
 
 class ScenarioRunner {

@@ -1,6 +1,6 @@
 #include "app/ScriptLog.h"
 
-ScriptLog::ScriptLog() { engine::Log::AddSink(this); }
+ScriptLog::ScriptLog(bool frameLines) : frameLines_(frameLines) { engine::Log::AddSink(this); }
 ScriptLog::~ScriptLog() { engine::Log::RemoveSink(this); }
 
 void ScriptLog::Write(const engine::LogLine& line) {

@@ -21,12 +21,13 @@ public:
     // Bytes of distinct unwatched texts kept for later questions.
     static constexpr std::size_t kBudget = 1 << 20;
 
-    ScriptLog();
+    explicit ScriptLog(bool frameLines = true);
     ~ScriptLog() override;
     ScriptLog(const ScriptLog&) = delete;
     ScriptLog& operator=(const ScriptLog&) = delete;
 
     void Write(const engine::LogLine& line) override;
+    bool WantsFrameLines() const override { return frameLines_; }
     // From now on, lines with exactly this text are remembered whatever the budget.
     void Watch(const std::string& text);
 
@@ -47,4 +48,5 @@ private:
     std::unordered_map<std::string, bool, Hash, std::equal_to<>> watched_;
     std::size_t bytes_ = 0;
     bool overflowed_ = false;
+    const bool frameLines_;
 };

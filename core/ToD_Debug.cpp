@@ -57,8 +57,12 @@ void ToD_Debug::DebugKeys() {
 void ToD_Debug::UpdateTexts() {
     ToD_Base* base = _clToDBase.get();
     if (!base) return;
-    if (dayText) dayText->text = "Day: " + std::to_string(base->Get_iAmountOfDaysPlayed());
-    if (timeText) timeText->text = TimeText(base->Get_fCurrentHour(), base->Get_fCurrentMinute());
+    shownDay_.Show(dayText.get(), base->Get_iAmountOfDaysPlayed(),
+                   [](int day) { return "Day: " + std::to_string(day); });
+    const std::pair<int, int> time{Whole(base->Get_fCurrentHour()), Whole(base->Get_fCurrentMinute())};
+    shownTime_.Show(timeText.get(), time, [](std::pair<int, int> t) {
+        return TimeText(static_cast<float>(t.first), static_cast<float>(t.second));
+    });
 }
 
 void ToD_Debug::EndOfDayGate() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/UI.h"
@@ -39,4 +40,7 @@ private:
     void DebugKeys();
     void EndOfDayGate();
     void ShowEndDayButton(bool shown);
+
+    engine::ShownText<int> shownDay_;
+    engine::ShownText<std::pair<int, int>> shownTime_;  // whole hour and minute
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -63,11 +64,21 @@ private:
     int instanceId_ = 0;
 };
 
+// The runtime's per-frame passes a behaviour can take part in. Each pass walks only the
+// behaviours whose class overrides its hook.
+enum BehaviourPass : std::uint8_t {
+    kFixedUpdatePass = 1,
+    kUpdatePass = 2,
+    kLateUpdatePass = 4,
+    kEveryPass = kFixedUpdatePass | kUpdatePass | kLateUpdatePass,
+};
+
 class Behaviour : public Component {
 public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    // Kept by the runtime as the object is (de)activated and the behaviour switched.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     // Lifecycle, in the runtime's frame order.
     virtual void Awake() {}
@@ -124,6 +135,7 @@ protected:
     }
 
 private:
+    friend class GameObject;
     friend class Runtime;
     std::map<std::string, std::function<void()>, std::less<>> invokables_;
     bool enabled_ = true;
@@ -132,7 +144,26 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
     bool pendingAwake_ = false;  // waiting for the creation batch to finish
     bool destroyed_ = false;
-    std::size_t updateSlot_ = 0;  // index in the runtime's behaviour list
+    bool activeAndEnabled_ = false;
+    std::uint8_t passes_ = kEveryPass;  // the passes its class overrides a hook of
+    // Index in each of the runtime's behaviour lists (every behaviour, then one per
+    // pass), or kNotListed.
+    static constexpr std::size_t kNotListed = ~std::size_t(0);
+    std::size_t listSlots_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
 };
+
+// The passes a class of behaviour overrides a hook of: a hook it leaves as Behaviour's
+// has Behaviour's own member type.
+template <class T>
+constexpr std::uint8_t OverriddenPasses() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Hook = void (Behaviour::*)();
+        return std::uint8_t((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kFixedUpdatePass) |
+                            (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kUpdatePass) |
+                            (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kLateUpdatePass));
+    }
+}
 
 }  // namespace engine

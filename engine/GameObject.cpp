@@ -52,7 +52,10 @@ void GameObject::RememberLookup(ComponentTypeId type, std::size_t index, void* f
 
 void GameObject::SetActive(bool active) { runtime_->SetActive(*this, active); }
 
-void GameObject::OnParentChanged() { runtime_->RefreshActivation(*this); }
+void GameObject::OnParentChanged() {
+    runtime_->TreeChanged();
+    runtime_->RefreshActivation(*this);
+}
 
 int GameObject::RootIndex() const { return runtime_->RootIndexOf(*this); }
 
@@ -70,8 +73,6 @@ const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
 
 void Behaviour::SetEnabled(bool value) { gameObject().runtime().SetBehaviourEnabled(*this, value); }
-
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     if (destroyed_ || !gameObject().activeInHierarchy()) {

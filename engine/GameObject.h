@@ -103,6 +103,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->typeId_ = TypeIdOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) c->passes_ = OverriddenPasses<T>();
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

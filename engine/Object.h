@@ -37,7 +37,12 @@ private:
 // Slot table behind the handles. Main thread only.
 class ObjectRegistry {
 public:
-    static Object* Resolve(ObjectHandle h);
+    // Inline: every Ref read in every frame comes through here.
+    static Object* Resolve(ObjectHandle h) {
+        if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
     static std::size_t LiveCount();
     // Sets the generation of a free slot, so a test can reach the wrap-around without
     // four billion creations. Does nothing to a slot in use.
@@ -45,8 +50,18 @@ public:
 
 private:
     friend class Object;
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
     static ObjectHandle Add(Object* obj);
     static void Remove(ObjectHandle h);
+
+    // Slot 0 stays empty (the null handle); it is made by the first Add. An empty
+    // vector needs no constructor to run, so handles resolve (to null) from the start.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> free_;
+    static inline std::size_t live_ = 0;
 };
 
 // A handle to an object that reads null once the object is destroyed.

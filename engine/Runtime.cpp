@@ -116,7 +116,7 @@ void Runtime::RunStarts() {
         for (const auto& ref : list) {
             Behaviour* b = ref.get();
             if (!b || b->started_ || b->destroyed_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
-            b->started_ = true;
+            Started(*b);
             b->Start();
         }
     }
@@ -132,10 +132,11 @@ void Runtime::RunFixedSteps() {
         ++steps;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        const std::size_t n = behaviours_.size();
+        const auto& list = lists_[kFixedList];
+        const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (!b || b->destroyed_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+            Behaviour* b = list[i];
+            if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->awoken_) continue;
             if (!b->started_) continue;  // starts before its first Update, which comes later this frame
             b->FixedUpdate();
         }
@@ -146,13 +147,15 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::RunUpdates() {
-    // Behaviours created during this pass get their first Update next frame.
-    const std::size_t n = behaviours_.size();
+    // Behaviours created during this pass get their first Update next frame. By index:
+    // an Update may add behaviours, which grows the list.
+    const auto& list = lists_[kUpdateList];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || b->destroyed_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->awoken_) continue;
         if (!b->started_) {
-            b->started_ = true;
+            Started(*b);
             b->Start();
             if (b->destroyed_ || !b->isActiveAndEnabled()) continue;
         }
@@ -161,10 +164,11 @@ void Runtime::RunUpdates() {
 }
 
 void Runtime::RunLateUpdates() {
-    const std::size_t n = behaviours_.size();
+    const auto& list = lists_[kLateList];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || b->destroyed_ || !b->started_ || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->started_) continue;
         b->LateUpdate();
     }
 }
@@ -190,14 +194,8 @@ void Runtime::EndOfFrame() {
     ProcessDestroys(false);
     if (listsDirty_) {
         listsDirty_ = false;
+        CompactLists();
         std::size_t w = 0;
-        for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-            if (!behaviours_[r]) continue;
-            behaviours_[r]->updateSlot_ = w;
-            behaviours_[w++] = behaviours_[r];
-        }
-        behaviours_.resize(w);
-        w = 0;
         for (std::size_t r = 0; r < objects_.size(); ++r) {
             if (!objects_[r]) continue;
             objects_[r]->slot_ = w;
@@ -336,6 +334,7 @@ void Runtime::DestroyNow(GameObject& root) {
     std::vector<GameObject*> all;
     CollectSubtree(root, all);
     for (GameObject* go : all) go->destroyQueued_ = true;
+    TreeChanged();
     for (GameObject* go : all)
         for (auto& c : go->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) ShutDownBehaviour(*b);
@@ -352,7 +351,7 @@ void Runtime::DestroyNow(GameObject& root) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_[b->updateSlot_] = nullptr;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnlistEverywhere(*b);
         usedIds_.erase(go->instanceId_);
         byId_.erase(go->instanceId_);
         const std::size_t slot = go->slot_;
@@ -364,10 +363,10 @@ void Runtime::DestroyNow(GameObject& root) {
 
 void Runtime::DestroyComponentNow(Component& c) {
     GameObject& owner = c.gameObject();
+    TreeChanged();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         ShutDownBehaviour(*b);
-        behaviours_[b->updateSlot_] = nullptr;
-        listsDirty_ = true;
+        UnlistEverywhere(*b);
     }
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -469,6 +468,7 @@ void Runtime::CloseBatch() {
 
 void Runtime::OnComponentAdded(GameObject& owner, Component& c) {
     c.owner_ = &owner;
+    TreeChanged();
     const std::uint32_t idx = static_cast<std::uint32_t>(owner.components_.size() - 1);
     std::uint32_t h = Fnv(2166136261u, &owner.instanceId_, sizeof owner.instanceId_);
     h = Fnv(h, &idx, sizeof idx);
@@ -479,8 +479,8 @@ void Runtime::OnComponentAdded(GameObject& owner, Component& c) {
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
-    b->updateSlot_ = behaviours_.size();
-    behaviours_.push_back(b);
+    b->activeAndEnabled_ = b->enabled_ && owner.activeInHierarchy();
+    ListBehaviour(*b);
     if (!batches_.empty()) {
         b->pendingAwake_ = true;
         batches_.back().push_back(b);
@@ -512,6 +512,7 @@ void Runtime::Disable(Behaviour& b) {
 void Runtime::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled) return;
     b.enabled_ = enabled;
+    b.activeAndEnabled_ = enabled && b.gameObject().activeInHierarchy();
     if (b.destroyed_ || b.pendingAwake_ || !b.awoken_ || !b.gameObject().activeInHierarchy()) return;
     if (enabled) Enable(b);
     else Disable(b);
@@ -529,6 +530,7 @@ void Runtime::RefreshActivation(GameObject& root) {
         const bool now = parentActive && go.activeSelf_;
         if (now != go.activeInHierarchy_) {
             go.activeInHierarchy_ = now;
+            RefreshActiveAndEnabled(go);
             (now ? turnedOn : turnedOff).push_back(&go);
         }
         for (Transform* c : go.transform().children()) walk(c->gameObject(), now);
@@ -558,10 +560,58 @@ void Runtime::RefreshActivation(GameObject& root) {
     }
 }
 
+void Runtime::RefreshActiveAndEnabled(GameObject& go) {
+    for (auto& c : go.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->activeAndEnabled_ = b->enabled_ && go.activeInHierarchy_;
+}
+
+// ---------------------------------------------------------------- behaviour lists
+
+void Runtime::ListBehaviour(Behaviour& b) {
+    auto add = [&](ListIndex list) {
+        b.listSlots_[list] = lists_[list].size();
+        lists_[list].push_back(&b);
+    };
+    add(kAllList);
+    if (b.passes_ & kFixedUpdatePass) add(kFixedList);
+    add(kUpdateList);  // until started: the update pass runs Start
+    if (b.passes_ & kLateUpdatePass) add(kLateList);
+}
+
+void Runtime::Unlist(Behaviour& b, ListIndex list) {
+    std::size_t& slot = b.listSlots_[list];
+    if (slot == Behaviour::kNotListed) return;
+    lists_[list][slot] = nullptr;
+    slot = Behaviour::kNotListed;
+    listsDirty_ = true;
+}
+
+void Runtime::UnlistEverywhere(Behaviour& b) {
+    for (std::size_t list = 0; list < kListCount; ++list) Unlist(b, ListIndex(list));
+}
+
+void Runtime::Started(Behaviour& b) {
+    b.started_ = true;
+    if (!(b.passes_ & kUpdatePass)) Unlist(b, kUpdateList);
+}
+
+void Runtime::CompactLists() {
+    for (std::size_t list = 0; list < kListCount; ++list) {
+        auto& items = lists_[list];
+        std::size_t w = 0;
+        for (Behaviour* b : items) {
+            if (!b) continue;
+            b->listSlots_[list] = w;
+            items[w++] = b;
+        }
+        items.resize(w);
+    }
+}
+
 template <class F>
 void Runtime::ForEachAwakeBehaviour(F&& f) {
     std::vector<Ref<Behaviour>> list;
-    for (Behaviour* b : behaviours_)
+    for (Behaviour* b : lists_[kAllList])
         if (b && b->awoken_ && !b->destroyed_ && b->gameObject().activeInHierarchy()) list.emplace_back(b);
     for (const auto& ref : list)
         if (Behaviour* b = ref.get()) f(*b);

@@ -156,8 +156,13 @@ public:
     void CancelInvokes(const Behaviour& b, const std::string* method);
     bool IsInvoking(const Behaviour& b, const std::string* method) const;
     int RootIndexOf(const GameObject& obj) const;
+    // Moves on whenever a component is added or removed, an object goes or one changes
+    // parent: what was found by walking the tree still holds while it stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void TreeChanged() { ++treeVersion_; }
 
 private:
+    enum ListIndex : std::size_t { kAllList, kFixedList, kUpdateList, kLateList, kListCount };
     struct InvokeEntry {
         Behaviour* owner;
         std::string method;
@@ -183,6 +188,12 @@ private:
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void ShutDownBehaviour(Behaviour& b);
+    void ListBehaviour(Behaviour& b);
+    void Unlist(Behaviour& b, ListIndex list);
+    void UnlistEverywhere(Behaviour& b);
+    void Started(Behaviour& b);
+    void CompactLists();
+    static void RefreshActiveAndEnabled(GameObject& go);
     void PerformSceneLoad(const SceneDefinition& scene);
     void CloseBatch();
     int AssignObjectId(const GameObject* parent, std::string_view name);
@@ -198,12 +209,16 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // null where destroyed, compacted at frame end
     std::size_t liveObjects_ = 0;
-    std::vector<Behaviour*> behaviours_;                // update order = creation order
+    // Behaviour lists in creation order (the update order), null where one left until
+    // the end of the frame: every behaviour, then those each pass calls.
+    // Behaviours not started yet stay in the update pass's list, which starts them.
+    std::vector<Behaviour*> lists_[kListCount];
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::vector<Behaviour*>> batches_;      // open creation batches
     std::vector<DestroyEntry> destroyQueue_;
     std::vector<InvokeEntry> invokes_;
     bool listsDirty_ = false;
+    std::uint64_t treeVersion_ = 1;
 
     std::unordered_map<std::uint64_t, std::uint32_t> ordinals_;  // (parent key, name) -> next ordinal
     std::unordered_set<int> usedIds_;

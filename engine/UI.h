@@ -15,10 +15,13 @@
 // on top is also what a tap reaches.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -33,7 +36,7 @@ struct Rect {
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;           // higher draws on top and is hit first
     bool overrideSorting = false;   // inside another canvas: draw as a group of its own
@@ -54,7 +57,7 @@ public:
     int EffectiveOrder() const;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -87,7 +90,7 @@ public:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     Text() { raycastTarget = false; color = {0.1f, 0.1f, 0.1f, 1}; }
     std::string text;
@@ -96,7 +99,7 @@ public:
     bool bold = false;
 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     enum class Type { Simple, Filled };
     TextureRef sprite;       // null: a plain coloured rectangle
@@ -113,7 +116,7 @@ public:
     bool IsInteractable() const;  // interactable, enabled and on an active object
 };
 
-class Button : public Selectable {
+class Button final : public Selectable {
 public:
     using Listener = std::function<void()>;
     using RefusedListener = std::function<void(const std::string& reason)>;
@@ -133,7 +136,7 @@ private:
     std::vector<RefusedListener> refused_;
 };
 
-class Slider : public Selectable {
+class Slider final : public Selectable {
 public:
     float minValue = 0.f, maxValue = 1.f;
     bool wholeNumbers = false;
@@ -151,7 +154,7 @@ private:
     float value_ = 0.f;
 };
 
-class Toggle : public Selectable {
+class Toggle final : public Selectable {
 public:
     std::vector<std::function<void(bool)>> onValueChanged;
     bool isOn() const { return isOn_; }
@@ -161,7 +164,7 @@ private:
     bool isOn_ = false;
 };
 
-class InputField : public Selectable {
+class InputField final : public Selectable {
 public:
     int characterLimit = 0;  // 0: no limit
     std::string placeholder;
@@ -173,6 +176,35 @@ public:
 
 private:
     std::string text_;
+};
+
+// A text shown from a value, formatted again only when the value changed or something
+// else wrote the text since: formatting texts that did not change is most of what a HUD
+// costs a headless frame. Floats compare by their bits, so -0 and NaN format anew.
+template <class V>
+class ShownText {
+public:
+    template <class MakeText>
+    void Show(Text* t, const V& value, MakeText&& makeText) {
+        if (!t) return;
+        if (shown_ && target_ == t->handle() && Same(value_, value) && t->text == text_) return;
+        t->text = makeText(value);
+        text_ = t->text;
+        value_ = value;
+        target_ = t->handle();
+        shown_ = true;
+    }
+
+private:
+    static bool Same(const V& a, const V& b) {
+        if constexpr (std::is_same_v<V, float>) return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        else if constexpr (std::is_same_v<V, double>) return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        else return a == b;
+    }
+    V value_{};
+    std::string text_;
+    ObjectHandle target_;
+    bool shown_ = false;
 };
 
 // One element to draw, in draw order (back to front).

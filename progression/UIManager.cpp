@@ -91,7 +91,9 @@ void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UIManager::Update() { UpdateTextValue(canvasTextMoney.get(), Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT)); }
+void UIManager::Update() {
+    shownMoney_.Show(canvasTextMoney.get(), Pref::GetPrefsFloat(Pref::PREF_MONEY_COUNT), MoneyText);
+}
 
 void UIManager::OnApplicationPause(bool paused) {
     if (paused) SaveEnergy();

@@ -173,6 +173,8 @@ public:
 private:
     void RequestRewardedAd(bool& flag, const std::string& event);
     void SaveSliderPrice();
+
+    engine::ShownText<float> shownMoney_;
 };
 
 // The HUD's money format: two decimals, then a dollar sign.

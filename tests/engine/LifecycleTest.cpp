@@ -2,6 +2,9 @@
 // activation, handles to destroyed objects, delayed destroy and delayed calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -124,6 +127,78 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsAwakeButNoUpdates) {
     r->SetEnabled(true);
     rt.Tick(0.005f);
     EXPECT_EQ(Take(), (Strings{"go.OnEnable", "go.Start", "go.Update", "go.LateUpdate"}));
+}
+
+// Hooks a class leaves as they are cost nothing a frame, but Start still comes in the
+// frame order: a behaviour switched on during an earlier one's Update starts in that
+// same frame even with no Update of its own, and a hook inherited from a base is called.
+class StartOnly : public Behaviour {
+public:
+    void OnEnable() override { events.push_back(name() + ".OnEnable"); }
+    void Start() override { events.push_back(name() + ".Start"); }
+};
+class LateBase : public Behaviour {
+public:
+    void LateUpdate() override { events.push_back(name() + ".LateUpdate"); }
+};
+class LateLeaf final : public LateBase {};
+
+TEST_F(LifecycleTest, BehavioursWithoutAnUpdateStartInFrameOrderAndInheritedHooksRun) {
+    auto* a = rt.CreateObject("a")->AddComponent<Recorder>();
+    StartOnly* b;
+    {
+        Runtime::CreationBatch batch(rt);
+        b = rt.CreateObject("b")->AddComponent<StartOnly>();
+        b->SetEnabled(false);
+    }
+    rt.CreateObject("c")->AddComponent<LateLeaf>();
+    rt.Tick(0.005f);
+    EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "c.LateUpdate"}));
+    a->onUpdate = [b](Recorder&) { b->SetEnabled(true); };
+    rt.Tick(0.005f);
+    EXPECT_EQ(Take(), (Strings{"a.Update", "b.OnEnable", "b.Start", "a.LateUpdate", "c.LateUpdate"}));
+    rt.Tick(0.005f);
+    EXPECT_EQ(Take(), (Strings{"a.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
+// isActiveAndEnabled is kept as the object tree and the switch change, and the passes
+// follow it.
+TEST_F(LifecycleTest, ActiveAndEnabledFollowsTheTreeAndTheSwitch) {
+    GameObject* parent = rt.CreateObject("parent");
+    GameObject* other = rt.CreateObject("other");
+    GameObject* child = rt.CreateObject("child", &parent->transform());
+    auto* r = child->AddComponent<Recorder>();
+    rt.Step();
+    Take();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool expected;
+    } steps[] = {
+        {"parent off", [&] { parent->SetActive(false); }, false},
+        {"enabled while the parent is off", [&] { r->SetEnabled(true); }, false},
+        {"moved under an active object", [&] { child->transform().SetParent(&other->transform(), false); }, true},
+        {"switched off", [&] { r->SetEnabled(false); }, false},
+        {"moved back under the inactive parent", [&] { child->transform().SetParent(&parent->transform(), false); }, false},
+        {"switched on under it", [&] { r->SetEnabled(true); }, false},
+        {"parent on", [&] { parent->SetActive(true); }, true},
+        {"itself off", [&] { child->SetActive(false); }, false},
+        {"itself on", [&] { child->SetActive(true); }, true},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(r->isActiveAndEnabled(), step.expected) << step.change;
+        Take();
+        rt.Tick(0.005f);
+        const auto seen = Take();
+        const bool updated = std::find(seen.begin(), seen.end(), "child.Update") != seen.end();
+        EXPECT_EQ(updated, step.expected) << step.change;
+    }
+    parent->SetActive(false);
+    auto* late = child->AddComponent<Recorder>();  // added to an object that is off
+    EXPECT_FALSE(late->isActiveAndEnabled());
+    parent->SetActive(true);
+    EXPECT_TRUE(late->isActiveAndEnabled());
 }
 
 TEST_F(LifecycleTest, HandleReadsNullFromTheEndOfTheFrameOfDestroy) {

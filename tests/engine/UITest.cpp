@@ -260,3 +260,44 @@ TEST_F(UITest, AnUnavailableButtonTellsWhyItCannotBePressed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shown text is made again only when its value changed, another writer changed the
+// text, or it is shown on another Text; -0 is not taken for 0.
+TEST_F(UITest, AShownTextIsRemadeOnlyWhenItsValueOrTextChanged) {
+    Text* a = rt.CreateObject("A")->AddComponent<Text>();
+    Text* b = rt.CreateObject("B")->AddComponent<Text>();
+    ShownText<float> shown;
+    int made = 0;
+    auto show = [&](Text* t, float v) {
+        shown.Show(t, v, [&](float x) {
+            ++made;
+            return std::to_string(x);
+        });
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int madeAfter;
+        Text* target;
+        std::string text;
+    } steps[] = {
+        {"first", [&] { show(a, 1.5f); }, 1, a, std::to_string(1.5f)},
+        {"same value", [&] { show(a, 1.5f); }, 1, a, std::to_string(1.5f)},
+        {"new value", [&] { show(a, 2.f); }, 2, a, std::to_string(2.f)},
+        {"written by another", [&] { a->text = "other"; show(a, 2.f); }, 3, a, std::to_string(2.f)},
+        {"another text", [&] { show(b, 2.f); }, 4, b, std::to_string(2.f)},
+        {"zero", [&] { show(b, 0.f); }, 5, b, std::to_string(0.f)},
+        {"minus zero", [&] { show(b, -0.f); }, 6, b, std::to_string(-0.f)},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(made, s.madeAfter) << s.step;
+        EXPECT_EQ(s.target->text, s.text) << s.step;
+    }
+    shown.Show(nullptr, 3.f, [&](float) { return std::string("never"); });  // no text: nothing to do
+    EXPECT_EQ(made, 6);
+}
+
+}  // namespace

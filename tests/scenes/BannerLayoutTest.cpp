@@ -13,6 +13,8 @@
 #include "progression/MenuManager.h"
 #include "progression/UIManager.h"
 #include "scenes/AdBanners.h"
+#include "scenes/HudBuild.h"
+#include "scenes/HudLayout.h"
 #include "services/AdDisplay.h"
 
 namespace {
@@ -124,6 +126,27 @@ TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsBesideABanner) {
             }
         panel->SetActive(false);
     }
+}
+
+// A panel put on the HUD after it was first laid out is avoided as well.
+TEST_F(BannerLayout, TheGuideBandAvoidsAPanelAddedLater) {
+    Start("Gameplay");
+    UIManager::instance->WelcomeToBusiness->SetActive(false);
+    rt->Find("GuidePrompt")->GetComponent<engine::Text>()->text = "Now go and place your products on Shelf";
+    rt->Step(2);
+    GameObject* band = rt->Find("GuidePromptChip");
+    auto* bar = rt->FindObjectOfType<scenes::HudTopBar>();
+    ASSERT_TRUE(band && bar);
+    GameObject* panel = GameObject::Create("LatePanel", &bar->transform());
+    auto* canvas = panel->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = scenes::hud::layer::kModal;
+    panel->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 700});
+    const Rect before = UI::ScreenRect(*band);
+    rt->Step();
+    const Rect b = UI::ScreenRect(*band), p = UI::ScreenRect(*panel);
+    ASSERT_TRUE(Overlap(before, p)) << "the panel is put where the band stood";
+    EXPECT_FALSE(Overlap(b, p));
 }
 
 TEST_F(BannerLayout, TheMenuStandsBesideAStripBannerAtTopOrBottom) {

@@ -7,12 +7,14 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/StateDump.h"
+#include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -40,11 +42,15 @@ std::string Fingerprint(const nlohmann::json& s) {
 
 using CrowdSwitch = std::function<void(engine::NavMeshBuildSettings&)>;
 
-std::string PlayDay(std::uint32_t seed, int& served, const CrowdSwitch& crowd = {}) {
+// With `frameLines`, a log capture asks for the frame-level lines the scripted player
+// otherwise spares the game from making.
+std::string PlayDay(std::uint32_t seed, int& served, const CrowdSwitch& crowd = {}, bool frameLines = false) {
     auto store = engine::KeyValueStore::InMemory();
     engine::SavedState::SetStore(store.get());
     std::string print;
     {
+        std::optional<engine::LogCapture> capture;
+        if (frameLines) capture.emplace();
         engine::RuntimeConfig config;
         config.seed = seed;
         engine::Runtime rt(config);
@@ -67,6 +73,8 @@ TEST(DeterminismTest, AShopDayWithTheSameSeedEndsTheSameEveryRun) {
     const std::string second = PlayDay(1, servedSecond);
     EXPECT_GT(servedFirst, 0) << "the day served nobody, so it proves little: " << first;
     EXPECT_EQ(first, second);
+    int servedLogged = 0;
+    EXPECT_EQ(PlayDay(1, servedLogged, {}, true), first) << "with the frame log lines made";
 }
 
 }  // namespace
