@@ -66,7 +66,7 @@ void FlushTenChangedKeys(benchmark::State& state, int pauseEvery) {
         for (auto _ : state) {
             if (pauseEvery > 0 && round > 0 && round % pauseEvery == 0) {
                 state.PauseTiming();
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 state.ResumeTiming();
             }
             ++round;
