@@ -21,6 +21,7 @@ void BM_AutoplayDay(benchmark::State& state) {
     bench::DayOutcome day;
     bench::FrameTimes frames;
     for (auto _ : state) {
+        frames.NextRun();
         auto store = engine::KeyValueStore::InMemory();
         engine::SavedState::SetStore(store.get());
         {

@@ -1,17 +1,26 @@
 // Frame times for the benchmarks: collected in microseconds, reported as the median, the
 // 99th percentile and the worst, as counters; by the wall clock and by this thread's own
 // time (the `cpu_` ones), which leaves out the time a shared machine gave to others.
+// A FrameProbe also names the longest frames by thread time on stderr: which run and
+// frame, the game time, what the log said during it, and the frame's span on the
+// monotonic clock, so a profile taken with `perf record -k CLOCK_MONOTONIC` can be cut to
+// that frame alone (`perf report --time START,END`).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 
 namespace bench {
 
@@ -21,24 +30,85 @@ inline double ThreadMicros() {
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
 }
 
+// The steady clock is CLOCK_MONOTONIC, the clock perf can stamp its samples with.
+inline double MonotonicSeconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// One frame as the probe saw it: enough to find it again in a profile or a replay.
+struct FrameNote {
+    int run = 0;                // which timed run of the benchmark, from 1 (NextRun)
+    std::uint64_t frame = 0;    // the runtime's frame count at the frame's end
+    double gameSeconds = 0;     // the runtime's clock then
+    double wallMicros = 0, cpuMicros = 0;
+    double monotonicStart = 0, monotonicEnd = 0;
+    std::vector<std::string> log;  // what the log said during the frame
+};
+
+// Keeps what the log says during a frame; whoever times the frame takes it at its end.
+// Frame-level lines are not asked for: making them would change what is measured.
+class FrameLog : public engine::LogSink {
+public:
+    FrameLog() { engine::Log::AddSink(this); }
+    ~FrameLog() override { engine::Log::RemoveSink(this); }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void Write(const engine::LogLine& line) override { lines_.push_back(line.text); }
+    bool WantsFrameLines() const override { return false; }
+    std::vector<std::string> Take() { return std::exchange(lines_, {}); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
 class FrameTimes {
 public:
-    void Add(double micros, double cpuMicros) {
-        micros_.push_back(micros);
-        cpuMicros_.push_back(cpuMicros);
+    static constexpr std::size_t kNamedFrames = 8;
+
+    // Keeps the note when the frame is among the longest by thread time so far.
+    void Add(FrameNote note) {
+        micros_.push_back(note.wallMicros);
+        cpuMicros_.push_back(note.cpuMicros);
+        if (worst_.size() == kNamedFrames && note.cpuMicros <= worst_.back().cpuMicros) return;
+        const auto at = std::find_if(worst_.begin(), worst_.end(),
+                                     [&](const FrameNote& kept) { return kept.cpuMicros < note.cpuMicros; });
+        worst_.insert(at, std::move(note));
+        if (worst_.size() > kNamedFrames) worst_.pop_back();
     }
-    // Times `frame()` and keeps the figures.
+    // Times `frame()` and keeps the figures, naming the frame as the runtime counts it.
     template <typename F>
     void Time(F&& frame) {
+        log_.Take();
         const double cpu0 = ThreadMicros();
         const auto t0 = std::chrono::steady_clock::now();
         frame();
-        const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        Add(wall, ThreadMicros() - cpu0);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double cpu1 = ThreadMicros();
+        Add(Note(t0, t1, cpu1 - cpu0));
     }
+    // A note of the frame from `start` to `end` that took `cpuMicros` of this thread,
+    // with what the log said since the last note.
+    FrameNote Note(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end,
+                   double cpuMicros) {
+        FrameNote note;
+        note.run = runs_;
+        note.frame = engine::Time::frameCount();
+        note.gameSeconds = engine::Time::realtimeSinceStartup();
+        note.wallMicros = std::chrono::duration<double, std::micro>(end - start).count();
+        note.cpuMicros = cpuMicros;
+        note.monotonicStart = MonotonicSeconds(start);
+        note.monotonicEnd = MonotonicSeconds(end);
+        note.log = log_.Take();
+        return note;
+    }
+    void ForgetLog() { log_.Take(); }
+    // Starts the next timed run: the notes say which run a frame was in.
+    int NextRun() { return ++runs_; }
+
     void Report(benchmark::State& state) {
         Report(state, micros_, "");
         Report(state, cpuMicros_, "cpu_");
+        PrintWorst();
     }
 
 private:
@@ -51,7 +121,21 @@ private:
         state.counters[prefix + "max_us"] = v.back();
     }
 
+    void PrintWorst() const {
+        if (worst_.empty()) return;
+        std::fprintf(stderr, "Longest frames by thread time:\n");
+        for (const FrameNote& n : worst_) {
+            std::fprintf(stderr, "  run %d, frame %llu at %.2f s: %.0f us thread, %.0f us wall, monotonic %.6f,%.6f\n",
+                         n.run, static_cast<unsigned long long>(n.frame), n.gameSeconds, n.cpuMicros, n.wallMicros,
+                         n.monotonicStart, n.monotonicEnd);
+            for (const std::string& line : n.log) std::fprintf(stderr, "      log: %s\n", line.c_str());
+        }
+    }
+
     std::vector<double> micros_, cpuMicros_;
+    FrameLog log_;
+    std::vector<FrameNote> worst_;  // longest first
+    int runs_ = 0;
 };
 
 // A component that marks every frame it sees: the wall time between two of its updates
@@ -59,10 +143,14 @@ private:
 class FrameProbe : public engine::Behaviour {
 public:
     FrameTimes* times = nullptr;
+
     void Update() override {
         const auto now = std::chrono::steady_clock::now();
         const double cpu = ThreadMicros();
-        if (seen_) times->Add(std::chrono::duration<double, std::micro>(now - last_).count(), cpu - lastCpu_);
+        if (seen_)
+            times->Add(times->Note(last_, now, cpu - lastCpu_));
+        else
+            times->ForgetLog();
         last_ = now;
         lastCpu_ = cpu;
         seen_ = true;

@@ -19,6 +19,7 @@ void BM_ShopDay(benchmark::State& state) {
     bench::DayOutcome day;
     bench::FrameTimes frames;
     for (auto _ : state) {
+        frames.NextRun();
         bench::BusyShop shop;
         engine::Runtime& rt = shop.rt();
         if (const char* q = std::getenv("BENCH_AVOIDANCE")) engine::NavigationWorld::Of(rt).settings.avoidanceQuality = std::atoi(q);

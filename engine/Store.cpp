@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -309,6 +310,10 @@ bool KeyValueStore::Database::Load(const fs::path& file, Map& values) {
 }
 
 bool KeyValueStore::Database::Write(const std::vector<Map::iterator>& changes) {
+    // The worker writes once after each whole fold, while the game is not saving; a save
+    // that comes just then waits for it rather than for a lock.
+    std::unique_lock<std::mutex> gate;
+    if (checkpointer) gate = std::unique_lock(checkpointer->writeGate());
     bool ok = Run(begin);
     sqlite3_stmt* s = upsert.get();
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
@@ -534,6 +539,10 @@ bool KeyValueStore::Flush() {
         reason_.clear();
     }
     return true;
+}
+
+void KeyValueStore::WaitForLogFolding() const {
+    if (db_ && db_->checkpointer) db_->checkpointer->WaitIdle();
 }
 
 // ---------------------------------------------------------------------------------------

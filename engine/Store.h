@@ -94,6 +94,10 @@ public:
     using FlushWatch = std::function<void(const std::vector<std::pair<std::string, StoreValue>>& values, bool committed)>;
     void WatchFlushes(FlushWatch watch) { flushWatch_ = std::move(watch); }
 
+    // Returns once the worker has folded in the log that saves asked it to fold in (at
+    // once when none did): for tests and benchmarks.
+    void WaitForLogFolding() const;
+
     std::size_t PendingCount() const { return pending_.size(); }
     bool IsPersistent() const { return db_ != nullptr; }
     StoreStatus Status() const { return status_; }

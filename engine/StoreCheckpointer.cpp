@@ -5,6 +5,60 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+// Opens the worker's own connection, ready to fold; null when it cannot.
+sqlite3* OpenForCheckpoints(const std::string& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        Debug::LogWarning("Store: the log of " + file + " is folded in only at quit (" +
+                          (db ? sqlite3_errmsg(db) : "no memory") + ")");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Never wait for a lock: the worker holds the game's write gate while it writes, and
+    // a fold or a write that cannot have the file now is simply asked for again.
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_wal_autocheckpoint(db, 0);
+    // The game's own connection folds in the rest when it closes, at quit.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Syncs as the game's connection does: the log's header when it starts over, the
+    // log and the file around each fold; not each commit.
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// A connection learns that the file keeps a log only when it first reads it; until then
+// a fold does nothing and says it succeeded, and the log would grow for good.
+void ReadOnce(sqlite3* db) { sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr); }
+
+// Folds in what it can without holding up the game's writes. Whether the whole log went in.
+bool FoldedWhole(sqlite3* db) {
+    int log = -1, folded = -1;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+    if (log < 0) {  // the first read failed (the file was locked): try once more
+        ReadOnce(db);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+    }
+    return log > 0 && folded == log;
+}
+
+// The first write after a whole fold starts the log over. It rewrites the file's first
+// page with what it holds (the unused user version), so the saved values stay as they are.
+void StartLogOver(sqlite3* db) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        version = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const bool wrote = version >= 0 && sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(),
+                                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(db, wrote ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace
 
 StoreCheckpointer::StoreCheckpointer(std::string file) : file_(std::move(file)), worker_([this] { Run(); }) {}
 
@@ -18,7 +72,8 @@ StoreCheckpointer::~StoreCheckpointer() {
 }
 
 void StoreCheckpointer::Committed(int logPages) {
-    if (logPages < kPagesBeforeCheckpoint) return;
+    commits_.fetch_add(1, std::memory_order_relaxed);
+    if (logPages < kPagesBeforeCheckpoint || wanted_.load(std::memory_order_relaxed)) return;
     {
         std::lock_guard lock(mutex_);
         wanted_ = true;
@@ -26,28 +81,45 @@ void StoreCheckpointer::Committed(int logPages) {
     wake_.notify_one();
 }
 
-void StoreCheckpointer::Run() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        Debug::LogWarning("Store: the log of " + file_ + " is folded in only at quit (" +
-                          (db ? sqlite3_errmsg(db) : "no memory") + ")");
-        sqlite3_close(db);
-        db = nullptr;
-    } else {
-        sqlite3_busy_timeout(db, 250);
-        // The game's own connection folds in the rest when it closes, at quit.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+void StoreCheckpointer::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !wanted_ && !running_; });
+}
+
+bool StoreCheckpointer::WaitForQuiet(std::unique_lock<std::mutex>& lock) {
+    while (true) {
+        const std::uint64_t seen = commits_.load(std::memory_order_relaxed);
+        if (wake_.wait_for(lock, kQuietBeforeCheckpoint, [&] { return stop_; })) return false;
+        if (commits_.load(std::memory_order_relaxed) == seen) return true;
     }
+}
+
+void StoreCheckpointer::Fold(sqlite3* db) {
+    const std::uint64_t seen = commits_.load(std::memory_order_relaxed);
+    if (!FoldedWhole(db)) return;
+    // Commits count inside the gate, so none can slip in between the check and the write.
+    std::lock_guard gate(gate_);
+    if (commits_.load(std::memory_order_relaxed) == seen) StartLogOver(db);
+}
+
+void StoreCheckpointer::Run() {
+    sqlite3* db = OpenForCheckpoints(file_);
+    if (db) ReadOnce(db);
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return wanted_ || stop_; });
-        if (stop_) break;
-        wanted_ = false;
+        if (stop_ || !WaitForQuiet(lock)) break;  // the game's connection folds in the rest at quit
+        running_ = true;
         lock.unlock();
-        if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (db) Fold(db);
         ++done_;
         lock.lock();
+        wanted_ = false;  // a save meanwhile that left the log long asks anew
+        running_ = false;
+        idle_.notify_all();
     }
+    wanted_ = false;
+    idle_.notify_all();
     lock.unlock();
     sqlite3_close(db);
 }

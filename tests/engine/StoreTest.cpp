@@ -625,4 +625,31 @@ TEST_F(StoreTest, ManyLongSavesFoldedInOffTheGameThreadLoseNothing) {
     EXPECT_EQ(ErrorsAndWarnings(), 0u);
 }
 
+// A session that saves for long, pausing now and then as the game does: the worker
+// folds the log in during the pauses and the log starts over, so its file stays about one
+// fold long, and every value is back after a reopen.
+TEST_F(StoreTest, TheLogIsFoldedInDuringPausesAndStaysShort) {
+    const fs::path wal = fs::path(file) += "-wal";
+    const std::string text(3000, 't');  // with the numbers, about a page a save
+    std::uintmax_t longest = 0;
+    {
+        auto store = Reopen();
+        for (int round = 0; round < 5000; ++round) {
+            store->SetInt("Round", round);
+            store->SetString("Text", text + std::to_string(round));
+            ASSERT_TRUE(store->Flush());
+            if (round % 1200 == 1199) {
+                longest = std::max(longest, fs::file_size(wal));
+                store->WaitForLogFolding();
+            }
+        }
+        longest = std::max(longest, fs::file_size(wal));
+    }
+    EXPECT_LT(longest, std::uintmax_t{2 * 1200 * 4200}) << "the log was not started over";
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("Round"), 4999);
+    EXPECT_EQ(store->GetString("Text"), text + "4999");
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}
+
 }  // namespace
