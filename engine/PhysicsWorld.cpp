@@ -242,12 +242,14 @@ WorldImpl::WorldImpl(Runtime& runtime) : rt(runtime) {
 WorldImpl::~WorldImpl() {
     for (Rigidbody* r : bodies) {
         BodyState& bs = *r->state_;
+        if (bs.watched && r->transform().physicsBody_ == r) r->transform().physicsBody_ = nullptr;
         if (bs.inWorld) world.removeRigidBody(bs.rb.get());
         bs = BodyState{};
         r->world_ = nullptr;
     }
     for (Collider* c : colliders) {
         ColliderState& st = *c->state_;
+        if (st.watched) std::erase(c->transform().physicsColliders_, c);
         if (st.object) world.removeCollisionObject(st.object.get());
         st.object.reset();
         st.shape.reset();
