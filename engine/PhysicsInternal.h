@@ -50,6 +50,7 @@ struct LocalShape {
     bool operator==(const LocalShape&) const = default;
 };
 LocalShape LocalShapeOf(const Collider& c);
+LocalShape LocalShapeOf(const Collider& c, ColliderKind kind);  // `kind` is c.kind()
 
 // The nearest body on a collider's object or above it, found again only when a parent
 // link or the set of bodies changed since the last look.
@@ -173,6 +174,8 @@ struct Penetration {
 // What a query's sync compares of a collider that nothing reported: its own fields.
 struct FieldsSeen {
     LocalShape shape;
+    ColliderKind kind = ColliderKind::Box;
+    bool known = false;  // seen by a sync at all
     bool enabled = false;
     bool trigger = false;
     bool built = false;

@@ -67,9 +67,11 @@ Rigidbody* WorldImpl::BodyOf(const Collider& c) {
     return link.body;
 }
 
-LocalShape LocalShapeOf(const Collider& c) {
+LocalShape LocalShapeOf(const Collider& c) { return LocalShapeOf(c, c.kind()); }
+
+LocalShape LocalShapeOf(const Collider& c, ColliderKind kind) {
     LocalShape s;
-    switch (c.kind()) {
+    switch (kind) {
         case ColliderKind::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
             s.center = b.center;
@@ -242,12 +244,14 @@ WorldImpl::WorldImpl(Runtime& runtime) : rt(runtime) {
 WorldImpl::~WorldImpl() {
     for (Rigidbody* r : bodies) {
         BodyState& bs = *r->state_;
+        if (bs.watched && r->transform().physicsBody_ == r) r->transform().physicsBody_ = nullptr;
         if (bs.inWorld) world.removeRigidBody(bs.rb.get());
         bs = BodyState{};
         r->world_ = nullptr;
     }
     for (Collider* c : colliders) {
         ColliderState& st = *c->state_;
+        if (st.watched) std::erase(c->transform().physicsColliders_, c);
         if (st.object) world.removeCollisionObject(st.object.get());
         st.object.reset();
         st.shape.reset();
@@ -558,7 +562,8 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
 void WorldImpl::SyncCollider(Collider& c) {
     BringUpToDate(c);
     const ColliderState& st = *c.state_;
-    fieldsSeen[c.registryIndex_] = FieldsSeen{LocalShapeOf(c), c.enabled, c.isTrigger, st.built, st.layer};
+    const ColliderKind kind = c.kind();
+    fieldsSeen[c.registryIndex_] = FieldsSeen{LocalShapeOf(c, kind), kind, true, c.enabled, c.isTrigger, st.built, st.layer};
 }
 
 void WorldImpl::BringUpToDate(Collider& c) {
@@ -670,7 +675,9 @@ void WorldImpl::ForgetMoved() {
 namespace {
 
 bool SameFields(const Collider& c, const FieldsSeen& seen) {
-    return c.enabled == seen.enabled && c.isTrigger == seen.trigger && LocalShapeOf(c) == seen.shape;
+    // The kind a collider was made as never changes: kept, it saves a virtual call.
+    return seen.known && c.enabled == seen.enabled && c.isTrigger == seen.trigger &&
+           LocalShapeOf(c, seen.kind) == seen.shape;
 }
 
 }  // namespace
