@@ -148,7 +148,8 @@ void HudTopBar::ReadInputs(std::vector<float>& out) {
 void HudTopBar::LayOutNow() {
     const engine::Rect canvas = engine::UI::CanvasRect(gameObject());
     const float width = canvas.size().x;
-    float depth = LayOutGroups(width) + gap;
+    const float barDepth = LayOutGroups(width) + gap;
+    float depth = barDepth;
     std::vector<Line*> avoiding;
     for (Line& line : lines) {
         engine::GameObject* obj = line.object.get();
@@ -158,10 +159,10 @@ void HudTopBar::LayOutNow() {
         depth += rt->sizeDelta.y + gap;
         if (line.avoidsModals) avoiding.push_back(&line);
     }
-    MoveClearOfModals(avoiding, canvas);
+    MoveClearOfModals(avoiding, canvas, barDepth);
 }
 
-void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas) {
+void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas, float barDepth) {
     std::vector<engine::Rect> modals;
     for (const auto& ref : ChildCanvases()) {
         const engine::Canvas* group = ref.get();
@@ -178,10 +179,11 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         all.max = glm::max(all.max, m.max);
     }
     // Beside the panels where there is room, keeping the line's depth, narrowed to the
-    // wider side; else above them, below them, or squeezed (depths below the canvas top).
-    // Depths are measured down from the canvas top, which a banner below may have raised.
+    // wider side; else above them under the readouts, below them, above them over the
+    // readouts, or squeezed (depths below the canvas top). Depths are measured down from
+    // the canvas top, which a banner below may have raised.
     const float edge = gap / 2, height = canvas.size().y, top = canvas.max.y;
-    float above = edge, below = top - all.min.y + edge;
+    float underBar = barDepth, above = edge, below = top - all.min.y + edge;
     const float aboveEnd = top - all.max.y - edge, belowEnd = height - edge;
     const float left = all.min.x - canvas.min.x, right = canvas.max.x - all.max.x;
     const float side = std::max(left, right) - 2 * margin;
@@ -196,12 +198,15 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
             const float width = std::min(rt->sizeDelta.x, side);
             const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
             rt->Place({0, 1}, {centre - width / 2 - canvas.min.x, -depth}, {width, h}, {0, 1});
-        } else if (above + h <= aboveEnd) {
-            PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
-            above += h + edge;
+        } else if (underBar + h <= aboveEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, underBar, margin);
+            underBar += h + edge;
         } else if (below + h <= belowEnd) {
             PlaceLine(*rt, line->side, rt->sizeDelta, below, margin);
             below += h + edge;
+        } else if (above + h <= aboveEnd) {
+            PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
+            above += h + edge;
         } else {
             // No room for the whole line: squeezed into the larger gap, words first.
             const bool up = aboveEnd - above >= belowEnd - below;

@@ -77,7 +77,7 @@ private:
     // new layout would put everything where it already is.
     void ReadInputs(std::vector<float>& out);
     float LayOutGroups(float width);  // returns the bar's depth below the top edge
-    void MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas);
+    void MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas, float barDepth);
     const std::vector<engine::Ref<engine::Canvas>>& ChildCanvases();
 
     // The children that carry a canvas, found again only when the object tree changed.

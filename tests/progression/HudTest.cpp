@@ -229,6 +229,12 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             EXPECT_TRUE(Within(UI::HitTest(p.center()), *panel));
             const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
             EXPECT_FALSE(Overlap(band, p));
+            // Under the top bar or below the panel, clear of the readouts; only the shop
+            // screen leaves no room but over them.
+            for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip"}) {
+                if (panel == Obj("Computer").PanelShop.get()) break;
+                EXPECT_FALSE(Overlap(band, UI::ScreenRect(*rt->Find(readout)))) << "the band covers " << readout;
+            }
             EXPECT_TRUE(Inside(band, w, h));
             // The objective too where there is room; else the panel covers it whole.
             const Rect objective = UI::ScreenRect(*ui().objectiveBox);
