@@ -128,7 +128,7 @@ Vector3 FirstPersonController::Move(const Vector3& motion) {
 
 Vector3 FirstPersonController::MoveInternal(const Vector3& horizontal, float dy) {
     WorldImpl& world = PhysicsWorld::Of(gameObject().runtime()).impl();
-    world.Sync(false);
+    world.QuerySync();  // what moved since the last sync, as for any query
     const float r = std::max(radius, 0.01f);
     Capsule cap{world, btCapsuleShape(r, std::max(height - 2.f * r, 0.f)), center, {}, skinWidth};
     cap.filter.layerMask = collisionMask;
