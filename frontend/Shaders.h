@@ -6,8 +6,12 @@
 
 namespace frontend {
 
-// `gles`: an OpenGL ES 3 context (a phone), else desktop GL 3.3 core.
-std::string ShaderSource(const char* body, bool gles);
+// `gles`: an OpenGL ES 3 context (a phone), else desktop GL 3.3 core. `defines` go
+// before the body.
+std::string ShaderSource(const char* body, bool gles, const std::string& defines = {});
+// The lit shaders' defines for a frame's lights, or for counts read from uniforms.
+std::string LitDefines(int dirLights, int pointLights, bool sunShadow);
+std::string LitDynamicDefines();
 
 extern const char* const kLitVertexShader;
 extern const char* const kLitFragmentShader;
@@ -15,6 +19,8 @@ extern const char* const kDepthVertexShader;
 extern const char* const kDepthFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+extern const char* const kUpscaleVertexShader;
+extern const char* const kUpscaleFragmentShader;
 extern const char* const kLineVertexShader;
 extern const char* const kLineFragmentShader;
 
