@@ -227,7 +227,7 @@ void Renderer::Shutdown() {
     for (auto& [key, p] : litVariants_)
         if (p.id) glDeleteProgram(p.id);
     litVariants_.clear();
-    lit_ = &litDynamic_;
+    litPlain_ = litTextured_ = &litDynamic_;
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);

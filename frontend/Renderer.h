@@ -97,9 +97,9 @@ private:
     void BindBatch(const Batch& batch);
     struct FrameLights;
     void CollectLights(engine::Runtime& rt, FrameLights& lights);
-    // The lit program built for the frame's lights, compiled on first use; the one
-    // reading its counts from uniforms if that fails.
-    Program& LitFor(const FrameLights& lights);
+    // The lit program built for the frame's lights and the draw's texture, compiled on
+    // first use; the one reading its counts from uniforms if that fails.
+    Program& LitFor(const FrameLights& lights, bool textured);
     // The sun's view of the shadow map's box around the camera's focus.
     glm::mat4 LightViewProj(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd) const;
     // Draws the casters into the shadow map; returns the matrix the lit shader looks it up with.
@@ -107,7 +107,8 @@ private:
     void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
     void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
     void TransparentPass(const FramePlan& plan);
-    void SetLitUniforms(const engine::RenderSettings& settings, const FrameLights& lights, const glm::mat4& shadowMatrix);
+    void SetLitUniforms(Program& lit, const engine::RenderSettings& settings, const FrameLights& lights,
+                        const glm::mat4& shadowMatrix);
     void DrawBatches(const std::vector<Batch>& batches, Pass pass);
     bool MakeShadowMap(int size);
     void PurgeTextures();
@@ -119,8 +120,9 @@ private:
     bool gles_ = false;
     bool ready_ = false;
     Program litDynamic_, depth_, sky_, lines_, upscale_;
-    std::map<int, Program> litVariants_;  // by lights and shadow, see LitFor
-    Program* lit_ = &litDynamic_;         // this frame's
+    std::map<int, Program> litVariants_;  // by LitVariant::Key
+    Program* litPlain_ = &litDynamic_;    // this frame's, for untextured draws
+    Program* litTextured_ = &litDynamic_;
     std::map<std::uint64_t, GpuMesh> meshes_;
     std::map<const engine::Texture*, GpuTexture> textures_;
     std::unordered_set<std::string> warnedTextures_;

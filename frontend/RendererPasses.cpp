@@ -55,7 +55,13 @@ glm::mat4 Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& 
 void Renderer::DrawBatches(const std::vector<Batch>& batches, Pass pass) {
     GLuint boundTex = ~0u;
     int cull = -1;
+    const Program* bound = nullptr;
     for (const Batch& b : batches) {
+        const Program* want = b.texture ? litTextured_ : litPlain_;
+        if (want != bound) {
+            glUseProgram(want->id);
+            bound = want;
+        }
         const GLuint texId = b.texture ? b.texture : white_;
         if (texId != boundTex) {
             glActiveTexture(GL_TEXTURE0);
@@ -113,23 +119,21 @@ void Renderer::CollectLights(engine::Runtime& rt, FrameLights& f) {
                 f.dirs[0].shadows && f.dirs[0].direction.y < -0.05f;
 }
 
-Renderer::Program& Renderer::LitFor(const FrameLights& f) {
+Renderer::Program& Renderer::LitFor(const FrameLights& f, bool textured) {
     if (!lightPrograms_) return litDynamic_;
-    const int dirs = static_cast<int>(f.dirs.size()), points = static_cast<int>(f.points.size());
-    const int key = dirs * 16 + points * 2 + (f.shadows ? 1 : 0);
-    auto it = litVariants_.find(key);
+    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured};
+    auto it = litVariants_.find(v.Key());
     if (it == litVariants_.end()) {
         Program p;
         // A failed build is kept as 0 and not retried: the counts then come from uniforms.
-        if (!Compile(p, kLitVertexShader, kLitFragmentShader, "lit", LitDefines(dirs, points, f.shadows))) p.id = 0;
-        it = litVariants_.emplace(key, std::move(p)).first;
+        if (!Compile(p, kLitVertexShader, kLitFragmentShader, "lit", LitDefines(v))) p.id = 0;
+        it = litVariants_.emplace(v.Key(), std::move(p)).first;
     }
     return it->second.id ? it->second : litDynamic_;
 }
 
-void Renderer::SetLitUniforms(const engine::RenderSettings& settings, const FrameLights& f, const glm::mat4& shadowMatrix) {
-    lit_ = &LitFor(f);
-    Program& lit = *lit_;
+void Renderer::SetLitUniforms(Program& lit, const engine::RenderSettings& settings, const FrameLights& f,
+                              const glm::mat4& shadowMatrix) {
     glUseProgram(lit.id);
     glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniform3f(lit.Uniform("uCameraPos"), camPos_.x, camPos_.y, camPos_.z);
@@ -179,7 +183,10 @@ void Renderer::OpaquePass(engine::Runtime& rt, const FrameLights& f, const Frame
     // The view reflects the game's left-handed frame into GL's right-handed one, so
     // outward faces, wound counter-clockwise in the meshes, reach the screen clockwise.
     glFrontFace(GL_CW);
-    SetLitUniforms(rt.renderSettings(), f, shadowMatrix);
+    litPlain_ = &LitFor(f, false);
+    litTextured_ = &LitFor(f, true);
+    SetLitUniforms(*litPlain_, rt.renderSettings(), f, shadowMatrix);
+    if (litTextured_ != litPlain_) SetLitUniforms(*litTextured_, rt.renderSettings(), f, shadowMatrix);
     DrawBatches(plan.opaque, Pass::Opaque);
     SkyDraw(rt, f);
 }
@@ -215,7 +222,6 @@ void Renderer::SkyDraw(engine::Runtime& rt, const FrameLights& f) {
 void Renderer::TransparentPass(const FramePlan& plan) {
     stats_.passes.Begin(Pass::Transparent);
     // See-through things last, far to near, over everything solid.
-    glUseProgram(lit_->id);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);

@@ -22,16 +22,19 @@ std::string ShaderSource(const char* body, bool gles, const std::string& defines
     return s;
 }
 
-// The lit shaders are built for the frame's lights: LitDefines() fixes the number of
-// directional and point lights and whether the sun casts shadows, so the loops unroll,
-// the lights' arrays are read at fixed places and a pass without shadows carries no
-// lookup at all; a software rasteriser pays for every instruction on every pixel.
-// Without those defines the counts and the shadow switch are uniforms instead.
+// The lit shaders are built for the frame's lights and the draw's texture:
+// LitDefines() fixes the number of directional and point lights, whether the sun
+// casts shadows and whether the meshes are textured, so the loops unroll, the lights'
+// arrays are read at fixed places, and a pass without shadows or a draw without a
+// texture carries no lookup at all. A software rasteriser runs both sides of a branch
+// that differs across a block of pixels and pays for every instruction on every pixel.
+// Without those defines the counts and switches are uniforms and per-mesh values instead.
 static const char* const kLitCommon = R"(
 #ifdef DIR_LIGHTS
 const int kDirCount = DIR_LIGHTS;
 const int kPointCount = POINT_LIGHTS;
 const bool kSunShadow = SUN_SHADOW != 0;
+#define kTextured (TEXTURED != 0)
 #else
 uniform int uDirCount;
 uniform int uPointCount;
@@ -39,12 +42,14 @@ uniform float uShadowOn;
 #define kDirCount uDirCount
 #define kPointCount uPointCount
 #define kSunShadow (uShadowOn > 0.5)
+#define kTextured (vParams.z > 0.0)
 #endif
 )";
 
-std::string LitDefines(int dirLights, int pointLights, bool sunShadow) {
-    return "#define DIR_LIGHTS " + std::to_string(dirLights) + "\n#define POINT_LIGHTS " + std::to_string(pointLights) +
-           "\n#define SUN_SHADOW " + (sunShadow ? "1" : "0") + "\n" + kLitCommon;
+std::string LitDefines(const LitVariant& v) {
+    return "#define DIR_LIGHTS " + std::to_string(v.dirLights) + "\n#define POINT_LIGHTS " +
+           std::to_string(v.pointLights) + "\n#define SUN_SHADOW " + (v.sunShadow ? "1" : "0") + "\n#define TEXTURED " +
+           (v.textured ? "1" : "0") + "\n" + kLitCommon;
 }
 
 std::string LitDynamicDefines() { return kLitCommon; }
@@ -137,7 +142,7 @@ float SunShadow() {
 
 void main() {
     vec4 albedo = vColor;
-    if (vParams.z > 0.0) {
+    if (kTextured) {
         vec4 tex = texture(uTexture, vUv * vParams.zw);
         albedo *= vec4(FromPicture(tex.rgb), tex.a);
     }

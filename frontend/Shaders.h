@@ -9,8 +9,14 @@ namespace frontend {
 // `gles`: an OpenGL ES 3 context (a phone), else desktop GL 3.3 core. `defines` go
 // before the body.
 std::string ShaderSource(const char* body, bool gles, const std::string& defines = {});
-// The lit shaders' defines for a frame's lights, or for counts read from uniforms.
-std::string LitDefines(int dirLights, int pointLights, bool sunShadow);
+// What a lit program is built for: the frame's lights and the draw's texture.
+struct LitVariant {
+    int dirLights = 1, pointLights = 0;
+    bool sunShadow = true, textured = false;
+    int Key() const { return dirLights * 32 + pointLights * 4 + (sunShadow ? 2 : 0) + (textured ? 1 : 0); }
+};
+// The lit shaders' defines for a variant, or for counts and switches read at run time.
+std::string LitDefines(const LitVariant& variant);
 std::string LitDynamicDefines();
 
 extern const char* const kLitVertexShader;
