@@ -133,6 +133,10 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAoStrength;    // 0: no contact occlusion
 
+// Blinn-Phong's pow(n.h, s) as exp(s (n.h - 1)): the same where a highlight shows (n.h
+// near 1), a little wider in its faint skirt, and no logarithm per light and pixel.
+float Highlight(vec3 n, vec3 h, float shininess) { return exp2(shininess * 1.442695 * (dot(n, h) - 1.0)); }
+
 float SunShadow() {
     vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
@@ -169,7 +173,7 @@ void main() {
         float shadow = i == 0 && kSunShadow ? SunShadow() : 1.0;
         diffuse += uDirColor[i] * ndl * shadow;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow;
+        specular += uDirColor[i] * Highlight(n, h, shininess) * specStrength * shadow;
     }
     for (int i = 0; i < kPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
@@ -180,7 +184,7 @@ void main() {
         fall *= fall;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uPointColor[i] * ndl * fall;
-        specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * specStrength * fall;
+        specular += uPointColor[i] * Highlight(n, normalize(l + v), shininess) * specStrength * fall;
     }
     vec3 color = albedo.rgb * diffuse + specular;
     // Emission glows, and brighter at the rim so a highlighted thing stands out.
