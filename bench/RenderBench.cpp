@@ -5,8 +5,9 @@
 //
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./build/bench/bench_RenderBench
 //
-// Reports the median and 95th percentile frame, in milliseconds, the draw calls (and
-// those of each pass) and the triangles, as counters. The shop runs at the quality the
+// Reports the median and 95th percentile frame, in milliseconds, the median CPU time
+// of the calling thread and of the rasteriser's threads, the draw calls (and those of
+// each pass) and the triangles, as counters. The shop runs at the quality the
 // ladder chooses from its first frames (scale 0), at 70 % with shadows on and off, and
 // at 100 % with shadows on.
 #include <benchmark/benchmark.h>
