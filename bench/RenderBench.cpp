@@ -5,8 +5,9 @@
 //
 //   xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./build/bench/bench_RenderBench
 //
-// Reports the median and 95th percentile frame, in milliseconds, the draw calls (and
-// those of each pass) and the triangles, as counters. The shop runs at the quality the
+// Reports the median and 95th percentile frame, in milliseconds, the median CPU time
+// of the calling thread and of the rasteriser's threads, the draw calls (and those of
+// each pass) and the triangles, as counters. The shop runs at the quality the
 // ladder chooses from its first frames (scale 0), at 70 % with shadows on and off, and
 // at 100 % with shadows on.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "frontend/FrontEnd.h"
@@ -50,21 +52,47 @@ bool OpenForMeasuring(benchmark::State& state, engine::Runtime& rt, frontend::Fr
     return true;
 }
 
+// Beside the wall clock, the CPU time a frame takes on the calling thread
+// (`cpu_median_ms`: the software rasteriser shades vertices and bins triangles there,
+// the part its worker threads cannot share) and on the rest of the process
+// (`cpu_workers_median_ms`: the rasteriser's threads filling pixels). Thread time
+// leaves out what a busy machine gave to others, so it compares two builds fairly.
+struct RenderTimes {
+    std::vector<double> ms, cpuMs, workersMs;
+};
+
+double ProcessMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
+
+double Median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // Times one whole frame, finished on the GPU, as the iteration's time.
-void TimedFrame(benchmark::State& state, frontend::FrontEnd& fe, std::vector<double>& ms) {
+void TimedFrame(benchmark::State& state, frontend::FrontEnd& fe, RenderTimes& times) {
+    const double cpuStart = bench::ThreadMicros(), processStart = ProcessMicros();
     const auto start = std::chrono::steady_clock::now();
     fe.Frame(1.f / 60.f);
     glFinish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    ms.push_back(seconds * 1000.0);
+    times.ms.push_back(seconds * 1000.0);
+    const double cpu = bench::ThreadMicros() - cpuStart;
+    times.cpuMs.push_back(cpu / 1000.0);
+    times.workersMs.push_back((ProcessMicros() - processStart - cpu) / 1000.0);
 }
 
-void ReportFrames(benchmark::State& state, frontend::FrontEnd& fe, std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
+void ReportFrames(benchmark::State& state, frontend::FrontEnd& fe, RenderTimes& times) {
+    std::vector<double>& ms = times.ms;
     if (ms.empty()) return;
-    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["median_ms"] = Median(ms);
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["cpu_median_ms"] = Median(times.cpuMs);
+    state.counters["cpu_workers_median_ms"] = Median(times.workersMs);
     state.counters["draw_calls"] = fe.renderStats().drawCalls;
     state.counters["shadow_draws"] = fe.renderStats().shadowDrawCalls;
     state.counters["triangles"] = fe.renderStats().triangles;
@@ -95,18 +123,18 @@ void BM_RenderSandbox(benchmark::State& state) {
     frontend::FrontEnd fe(rt);
     if (!OpenForMeasuring(state, rt, fe)) return;
 
-    std::vector<double> ms;
+    RenderTimes times;
     double inView = 0;
     for (auto _ : state) {
-        TimedFrame(state, fe, ms);
+        TimedFrame(state, fe, times);
         const engine::Camera* cam = engine::Camera::main();
         for (scenes::Wanderer* w : rt.FindObjectsOfType<scenes::Wanderer>()) {
             const glm::vec3 p = cam->WorldToScreenPoint(w->transform().position() + glm::vec3(0, 1, 0));
             if (p.z > 0 && p.x >= 0 && p.x <= engine::Screen::width() && p.y >= 0 && p.y <= engine::Screen::height()) ++inView;
         }
     }
-    if (!ms.empty()) state.counters["walkers_in_view"] = inView / static_cast<double>(ms.size());
-    ReportFrames(state, fe, ms);
+    if (!times.ms.empty()) state.counters["walkers_in_view"] = inView / static_cast<double>(times.ms.size());
+    ReportFrames(state, fe, times);
     state.counters["width"] = fe.drawableWidth();
     state.counters["height"] = fe.drawableHeight();
 }
@@ -151,9 +179,9 @@ void BM_RenderShop(benchmark::State& state) {
     if (!OpenForMeasuring(state, rt, fe)) return;
     unsetenv("SUPERMARKET_RENDER_SCALE");
     rt.renderSettings().shadows = state.range(1) ? engine::ShadowQuality::All : engine::ShadowQuality::Disable;
-    std::vector<double> ms;
-    for (auto _ : state) TimedFrame(state, fe, ms);
-    ReportFrames(state, fe, ms);
+    RenderTimes times;
+    for (auto _ : state) TimedFrame(state, fe, times);
+    ReportFrames(state, fe, times);
     state.counters["customers_out"] = static_cast<double>(gm.customers.size());
     fe.Close();
     engine::SavedState::SetStore(nullptr);

@@ -52,7 +52,9 @@ FramePlan PlanFrame(std::vector<DrawItem>& items, bool shadows, float minShadowR
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.transparent != b.transparent) return b.transparent;
         if (a.transparent) return a.depth > b.depth;  // far to near
-        return std::tie(a.mesh, a.texture, a.twoSided, a.depth) < std::tie(b.mesh, b.texture, b.twoSided, b.depth);
+        // Untextured first: the pass changes its program once.
+        const bool ta = a.texture != 0, tb = b.texture != 0;
+        return std::tie(ta, a.mesh, a.texture, a.twoSided, a.depth) < std::tie(tb, b.mesh, b.texture, b.twoSided, b.depth);
     });
     Append(items, [](const DrawItem& it) { return it.visible && !it.transparent; }, false, merge, plan, plan.opaque);
     Append(items, [](const DrawItem& it) { return it.visible && it.transparent; }, false, merge, plan, plan.transparent);

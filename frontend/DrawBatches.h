@@ -58,8 +58,8 @@ struct FramePlan {
     std::vector<Batch> shadow, opaque, transparent;
 };
 
-// Builds the plan: shadow casters grouped by mesh; solid meshes grouped by state and,
-// within a group, near to far; see-through meshes far to near, merged only where
+// Builds the plan: shadow casters grouped by mesh; solid meshes grouped by state
+// (untextured ones first) and, within a group, near to far; see-through meshes far to near, merged only where
 // neighbours share state, so blending stays in order. `items` is reordered. Without
 // `merge` every instance is a draw of its own (the same picture, for comparison).
 FramePlan PlanFrame(std::vector<DrawItem>& items, bool shadows, float minShadowRadius, bool merge = true);

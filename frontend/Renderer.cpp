@@ -46,9 +46,9 @@ GLint Renderer::Program::Uniform(const char* name) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;  // GL objects go in Shutdown, while the context lives
 
-bool Renderer::Compile(Program& p, const char* vsBody, const char* fsBody, const char* what) {
+bool Renderer::Compile(Program& p, const char* vsBody, const char* fsBody, const char* what, const std::string& defines) {
     auto stage = [&](GLenum type, const char* body) -> GLuint {
-        const std::string src = ShaderSource(body, gles_);
+        const std::string src = ShaderSource(body, gles_, defines);
         const char* text = src.c_str();
         GLuint s = glCreateShader(type);
         glShaderSource(s, 1, &text, nullptr);
@@ -94,10 +94,11 @@ bool Renderer::Init(bool gles, int shadowMapSize) {
     gles_ = gles;
     renderScale_ = quality_.renderScale;
     shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
-    if (!Compile(lit_, kLitVertexShader, kLitFragmentShader, "lit") ||
+    if (!Compile(litDynamic_, kLitVertexShader, kLitFragmentShader, "lit", LitDynamicDefines()) ||
         !Compile(depth_, kDepthVertexShader, kDepthFragmentShader, "shadow") ||
         !Compile(sky_, kSkyVertexShader, kSkyFragmentShader, "sky") ||
-        !Compile(lines_, kLineVertexShader, kLineFragmentShader, "line"))
+        !Compile(lines_, kLineVertexShader, kLineFragmentShader, "line") ||
+        !Compile(upscale_, kUpscaleVertexShader, kUpscaleFragmentShader, "upscale"))
         return false;
 
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -183,15 +184,19 @@ GLuint Renderer::SceneTarget(int width, int height, int& sceneW, int& sceneH) {
     if (sceneFbo_ && sceneFboW_ == sceneW && sceneFboH_ == sceneH) return sceneFbo_;
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
+        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::Debug::LogWarning("Renderer: the scaled scene framebuffer is incomplete; drawing at full size");
@@ -217,15 +222,19 @@ void Renderer::Shutdown() {
     meshes_.clear();
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
-    for (Program* p : {&lit_, &depth_, &sky_, &lines_})
+    for (Program* p : {&litDynamic_, &depth_, &sky_, &lines_, &upscale_})
         if (p->id) glDeleteProgram(p->id);
+    for (auto& [key, p] : litVariants_)
+        if (p.id) glDeleteProgram(p.id);
+    litVariants_.clear();
+    litPlain_ = litTextured_ = &litDynamic_;
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     shadowTex_ = shadowFbo_ = 0;
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
-        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteTextures(1, &sceneColor_);
         glDeleteRenderbuffers(1, &sceneDepth_);
         sceneFbo_ = 0;
     }
@@ -443,16 +452,27 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OpaquePass(rt, lights, plan, shadowMatrix);
     TransparentPass(plan);
-    if (target != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    if (target != 0) Upscale(width, height);
     const PassLog& log = stats_.passes;
     stats_.shadowDrawCalls = log[Pass::Shadow].drawCalls;
     stats_.drawCalls = log.worldDrawCalls();
     stats_.triangles = log[Pass::Opaque].triangles + log[Pass::Transparent].triangles;
+}
+
+void Renderer::Upscale(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(upscale_.id);
+    glUniform1i(upscale_.Uniform("uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);  // the next frame draws into it
+    glBindVertexArray(0);
 }
 
 void Renderer::DrawLines(const std::vector<DebugLine>& lines, int width, int height) {

@@ -55,6 +55,9 @@ public:
     const Quality& quality() const { return quality_; }
     // Off: every mesh is drawn on its own, for checking that batching changes nothing.
     void SetBatching(bool on) { batching_ = on; }
+    // Off: one lit program reads the light counts from uniforms, for checking that the
+    // programs built for the frame's lights change nothing.
+    void SetLightPrograms(bool on) { lightPrograms_ = on; }
     void Shutdown();
 
     // Starts a frame's pass log; Render() and the HUD's passes follow.
@@ -87,13 +90,16 @@ private:
 
     const GpuMesh& MeshFor(engine::MeshKind kind, const glm::vec3& size);
     const GpuTexture* TextureEntry(const engine::TextureRef& texture);
-    bool Compile(Program& p, const char* vs, const char* fs, const char* what);
+    bool Compile(Program& p, const char* vs, const char* fs, const char* what, const std::string& defines = {});
     void CollectItems(engine::Runtime& rt, const CharacterPoser& poser, const glm::vec3& camPos, const glm::vec3& camFwd);
     void UploadInstances(const FramePlan& plan);
     // Points the mesh's per-instance attributes at the batch's range of the buffer.
     void BindBatch(const Batch& batch);
     struct FrameLights;
     void CollectLights(engine::Runtime& rt, FrameLights& lights);
+    // The lit program built for the frame's lights and the draw's texture, compiled on
+    // first use; the one reading its counts from uniforms if that fails.
+    Program& LitFor(const FrameLights& lights, bool textured);
     // The sun's view of the shadow map's box around the camera's focus.
     glm::mat4 LightViewProj(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd) const;
     // Draws the casters into the shadow map; returns the matrix the lit shader looks it up with.
@@ -101,16 +107,22 @@ private:
     void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
     void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
     void TransparentPass(const FramePlan& plan);
-    void SetLitUniforms(const engine::RenderSettings& settings, const FrameLights& lights, const glm::mat4& shadowMatrix);
+    void SetLitUniforms(Program& lit, const engine::RenderSettings& settings, const FrameLights& lights,
+                        const glm::mat4& shadowMatrix);
     void DrawBatches(const std::vector<Batch>& batches, Pass pass);
     bool MakeShadowMap(int size);
     void PurgeTextures();
     // The framebuffer the scene is drawn into: the window's, or the scaled one.
     GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
+    // Draws the scaled scene over the whole window.
+    void Upscale(int width, int height);
 
     bool gles_ = false;
     bool ready_ = false;
-    Program lit_, depth_, sky_, lines_;
+    Program litDynamic_, depth_, sky_, lines_, upscale_;
+    std::map<int, Program> litVariants_;  // by LitVariant::Key
+    Program* litPlain_ = &litDynamic_;    // this frame's, for untextured draws
+    Program* litTextured_ = &litDynamic_;
     std::map<std::uint64_t, GpuMesh> meshes_;
     std::map<const engine::Texture*, GpuTexture> textures_;
     std::unordered_set<std::string> warnedTextures_;
@@ -125,7 +137,8 @@ private:
     Quality quality_;
     glm::vec3 camPos_{0.f};
     bool batching_ = true;
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    bool lightPrograms_ = true;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour is a texture, the depth a renderbuffer
     int sceneFboW_ = 0, sceneFboH_ = 0;
     std::vector<DrawItem> items_;
     RenderStats stats_;

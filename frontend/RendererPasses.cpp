@@ -55,7 +55,13 @@ glm::mat4 Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& 
 void Renderer::DrawBatches(const std::vector<Batch>& batches, Pass pass) {
     GLuint boundTex = ~0u;
     int cull = -1;
+    const Program* bound = nullptr;
     for (const Batch& b : batches) {
+        const Program* want = b.texture ? litTextured_ : litPlain_;
+        if (want != bound) {
+            glUseProgram(want->id);
+            bound = want;
+        }
         const GLuint texId = b.texture ? b.texture : white_;
         if (texId != boundTex) {
             glActiveTexture(GL_TEXTURE0);
@@ -113,43 +119,58 @@ void Renderer::CollectLights(engine::Runtime& rt, FrameLights& f) {
                 f.dirs[0].shadows && f.dirs[0].direction.y < -0.05f;
 }
 
-void Renderer::SetLitUniforms(const engine::RenderSettings& settings, const FrameLights& f, const glm::mat4& shadowMatrix) {
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(lit_.Uniform("uCameraPos"), camPos_.x, camPos_.y, camPos_.z);
+Renderer::Program& Renderer::LitFor(const FrameLights& f, bool textured) {
+    if (!lightPrograms_) return litDynamic_;
+    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured};
+    auto it = litVariants_.find(v.Key());
+    if (it == litVariants_.end()) {
+        Program p;
+        // A failed build is kept as 0 and not retried: the counts then come from uniforms.
+        if (!Compile(p, kLitVertexShader, kLitFragmentShader, "lit", LitDefines(v))) p.id = 0;
+        it = litVariants_.emplace(v.Key(), std::move(p)).first;
+    }
+    return it->second.id ? it->second : litDynamic_;
+}
+
+void Renderer::SetLitUniforms(Program& lit, const engine::RenderSettings& settings, const FrameLights& f,
+                              const glm::mat4& shadowMatrix) {
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(lit.Uniform("uCameraPos"), camPos_.x, camPos_.y, camPos_.z);
     // The ambient light from above, and a warmer, dimmer bounce from the floor below.
     // After dark the sky gives little light: what is lit then is lit by the lamps.
     const glm::vec3 ambient = Rgb(settings.ambientLight) * (1.f - kNightAmbientDrop * f.night);
     const glm::vec3 skyAmbient = ambient * 1.1f, groundAmbient = ambient * glm::vec3(0.52f, 0.48f, 0.42f);
-    glUniform3fv(lit_.Uniform("uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
-    glUniform3fv(lit_.Uniform("uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
-    glUniform1i(lit_.Uniform("uTexture"), 0);
-    glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
-    glUniform1i(lit_.Uniform("uDirCount"), static_cast<GLint>(f.dirs.size()));
+    glUniform3fv(lit.Uniform("uSkyAmbient"), 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(lit.Uniform("uGroundAmbient"), 1, glm::value_ptr(groundAmbient));
+    glUniform1i(lit.Uniform("uTexture"), 0);
+    glUniform1i(lit.Uniform("uShadowMap"), kShadowUnit);
+    glUniform1i(lit.Uniform("uDirCount"), static_cast<GLint>(f.dirs.size()));
     static const std::array<const char*, 2> dirDirection{"uDirDirection[0]", "uDirDirection[1]"},
         dirColor{"uDirColor[0]", "uDirColor[1]"};
     for (std::size_t i = 0; i < f.dirs.size(); ++i) {
-        glUniform3fv(lit_.Uniform(dirDirection[i]), 1, glm::value_ptr(f.dirs[i].direction));
-        glUniform3fv(lit_.Uniform(dirColor[i]), 1, glm::value_ptr(f.dirs[i].color));
+        glUniform3fv(lit.Uniform(dirDirection[i]), 1, glm::value_ptr(f.dirs[i].direction));
+        glUniform3fv(lit.Uniform(dirColor[i]), 1, glm::value_ptr(f.dirs[i].color));
     }
     static const std::array<const char*, kMaxPointLights> pointPos{"uPointPosRange[0]", "uPointPosRange[1]",
                                                                    "uPointPosRange[2]", "uPointPosRange[3]"},
         pointColor{"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
-    glUniform1i(lit_.Uniform("uPointCount"), static_cast<GLint>(f.points.size()));
+    glUniform1i(lit.Uniform("uPointCount"), static_cast<GLint>(f.points.size()));
     for (std::size_t i = 0; i < f.points.size(); ++i) {
         const PointLight& p = f.points[i];
-        glUniform4f(lit_.Uniform(pointPos[i]), p.position.x, p.position.y, p.position.z, p.range);
-        glUniform3fv(lit_.Uniform(pointColor[i]), 1, glm::value_ptr(p.color));
+        glUniform4f(lit.Uniform(pointPos[i]), p.position.x, p.position.y, p.position.z, p.range);
+        glUniform3fv(lit.Uniform(pointColor[i]), 1, glm::value_ptr(p.color));
     }
-    glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(lit_.Uniform("uShadowOn"), f.shadows ? 1.f : 0.f);
-    glUniform1f(lit_.Uniform("uShadowNormalOffset"), 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_) * 1.5f);
-    glUniform1f(lit_.Uniform("uAoStrength"), quality_.ambientOcclusion ? kContactOcclusion : 0.f);
-    glUniform3f(lit_.Uniform("uFogColor"), f.horizon.r, f.horizon.g, f.horizon.b);
-    glUniform1f(lit_.Uniform("uFogDensity"), kFogDensity);
+    glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(lit.Uniform("uShadowOn"), f.shadows ? 1.f : 0.f);
+    if (!f.dirs.empty()) glUniform3fv(lit.Uniform("uSunToward"), 1, glm::value_ptr(-f.dirs[0].direction));
+    glUniform1f(lit.Uniform("uShadowNormalOffset"), 2.f * kShadowHalfExtent / static_cast<float>(shadowSize_) * 1.5f);
+    glUniform1f(lit.Uniform("uAoStrength"), quality_.ambientOcclusion ? kContactOcclusion : 0.f);
+    glUniform3f(lit.Uniform("uFogColor"), f.horizon.r, f.horizon.g, f.horizon.b);
+    glUniform1f(lit.Uniform("uFogDensity"), kFogDensity);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1f(lit_.Uniform("uGlowPulse"), 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::realtimeSinceStartup()) * 4.f));
+    glUniform1f(lit.Uniform("uGlowPulse"), 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::realtimeSinceStartup()) * 4.f));
 }
 
 void Renderer::OpaquePass(engine::Runtime& rt, const FrameLights& f, const FramePlan& plan, const glm::mat4& shadowMatrix) {
@@ -162,7 +183,10 @@ void Renderer::OpaquePass(engine::Runtime& rt, const FrameLights& f, const Frame
     // The view reflects the game's left-handed frame into GL's right-handed one, so
     // outward faces, wound counter-clockwise in the meshes, reach the screen clockwise.
     glFrontFace(GL_CW);
-    SetLitUniforms(rt.renderSettings(), f, shadowMatrix);
+    litPlain_ = &LitFor(f, false);
+    litTextured_ = &LitFor(f, true);
+    SetLitUniforms(*litPlain_, rt.renderSettings(), f, shadowMatrix);
+    if (litTextured_ != litPlain_) SetLitUniforms(*litTextured_, rt.renderSettings(), f, shadowMatrix);
     DrawBatches(plan.opaque, Pass::Opaque);
     SkyDraw(rt, f);
 }
@@ -198,7 +222,6 @@ void Renderer::SkyDraw(engine::Runtime& rt, const FrameLights& f) {
 void Renderer::TransparentPass(const FramePlan& plan) {
     stats_.passes.Begin(Pass::Transparent);
     // See-through things last, far to near, over everything solid.
-    glUseProgram(lit_.id);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);

@@ -2,10 +2,11 @@
 
 namespace frontend {
 
-std::string ShaderSource(const char* body, bool gles) {
+std::string ShaderSource(const char* body, bool gles, const std::string& defines) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     // Desktop GLSL accepts and ignores precision qualifiers, so both get them.
     s += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    s += defines;
     // Light is summed in linear units. To the screen: a filmic curve (a toe that
     // deepens shadows, a shoulder that keeps sunlit colours from burning out), then the
     // sRGB encoding, fitted with three square roots (a software GPU's pow is dear). Pictures are stored as they display and decoded with a close
@@ -21,6 +22,38 @@ std::string ShaderSource(const char* body, bool gles) {
     return s;
 }
 
+// The lit shaders are built for the frame's lights and the draw's texture:
+// LitDefines() fixes the number of directional and point lights, whether the sun
+// casts shadows and whether the meshes are textured, so the loops unroll, the lights'
+// arrays are read at fixed places, and a pass without shadows or a draw without a
+// texture carries no lookup at all. A software rasteriser runs both sides of a branch
+// that differs across a block of pixels and pays for every instruction on every pixel.
+// Without those defines the counts and switches are uniforms and per-mesh values instead.
+static const char* const kLitCommon = R"(
+#ifdef DIR_LIGHTS
+const int kDirCount = DIR_LIGHTS;
+const int kPointCount = POINT_LIGHTS;
+const bool kSunShadow = SUN_SHADOW != 0;
+#define kTextured (TEXTURED != 0)
+#else
+uniform int uDirCount;
+uniform int uPointCount;
+uniform float uShadowOn;
+#define kDirCount uDirCount
+#define kPointCount uPointCount
+#define kSunShadow (uShadowOn > 0.5)
+#define kTextured (vParams.z > 0.0)
+#endif
+)";
+
+std::string LitDefines(const LitVariant& v) {
+    return "#define DIR_LIGHTS " + std::to_string(v.dirLights) + "\n#define POINT_LIGHTS " +
+           std::to_string(v.pointLights) + "\n#define SUN_SHADOW " + (v.sunShadow ? "1" : "0") + "\n#define TEXTURED " +
+           (v.textured ? "1" : "0") + "\n" + kLitCommon;
+}
+
+std::string LitDynamicDefines() { return kLitCommon; }
+
 const char* const kLitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,9 +67,14 @@ layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iParams;
 layout(location = 10) in vec4 iUvRect;  // the texture's part this instance shows
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform mat4 uShadowMatrix;
+uniform vec3 uSunToward;          // towards the sun
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow;  // the shadow map's coordinates
 flat out vec4 vColor;
 flat out vec4 vEmission;
 flat out vec4 vParams;
@@ -49,6 +87,17 @@ void main() {
     vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
     vec3 n = cross(b, c) * aNormal.x + cross(c, a) * aNormal.y + cross(a, b) * aNormal.z;
     vNormal = dot(a, cross(b, c)) < 0.0 ? -n : n;
+    vShadow = vec3(0.0);
+    if (kSunShadow) {
+        // The sun's projection is orthographic, so the coordinates interpolate exactly
+        // across a face. The lookup is pushed out along the normal, more at grazing
+        // light: no acne, little peter-panning. A two-sided sheet's normal is turned
+        // to the side the camera sees, as the fragment shader turns it.
+        vec3 nn = normalize(vNormal);
+        if (iParams.y > 0.5 && dot(nn, uCameraPos - vWorld) < 0.0) nn = -nn;
+        float slope = 1.0 - clamp(dot(nn, uSunToward), 0.0, 1.0);
+        vShadow = (uShadowMatrix * vec4(vWorld + nn * uShadowNormalOffset * (0.5 + slope), 1.0)).xyz;
+    }
     vUv = iUvRect.xy + aUv * iUvRect.zw;
     vColor = iColor;
     vEmission = iEmission;
@@ -61,6 +110,7 @@ const char* const kLitFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
 flat in vec4 vColor;
 flat in vec4 vEmission;  // w: 1 while highlighted
 flat in vec4 vParams;    // smoothness, two-sided, texture repeats (u 0: untextured, v)
@@ -72,28 +122,23 @@ uniform float uGlowPulse;     // pulse of the highlight glow
 uniform vec3 uSkyAmbient;     // ambient from above
 uniform vec3 uGroundAmbient;  // bounced up from the floor
 uniform vec3 uCameraPos;
-uniform int uDirCount;
 uniform vec3 uDirDirection[2];  // the way the light travels
 uniform vec3 uDirColor[2];
-uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 
-uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
-uniform float uShadowNormalOffset;
 
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAoStrength;    // 0: no contact occlusion
 
-float SunShadow(vec3 n, vec3 l) {
-    if (uShadowOn < 0.5) return 1.0;
-    // Push the lookup out along the normal, more at grazing light: no acne, little peter-panning.
-    float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
-    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset * (0.5 + slope), 1.0);
-    vec3 c = p.xyz / p.w;
+// Blinn-Phong's pow(n.h, s) as exp(s (n.h - 1)): the same where a highlight shows (n.h
+// near 1), a little wider in its faint skirt, and no logarithm per light and pixel.
+float Highlight(vec3 n, vec3 h, float shininess) { return exp2(shininess * 1.442695 * (dot(n, h) - 1.0)); }
+
+float SunShadow() {
+    vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     // One filtered lookup: the sampler compares the four nearest texels and blends them.
     return texture(uShadowMap, vec3(c.xy, c.z - 0.0004));
@@ -101,7 +146,7 @@ float SunShadow(vec3 n, vec3 l) {
 
 void main() {
     vec4 albedo = vColor;
-    if (vParams.z > 0.0) {
+    if (kTextured) {
         vec4 tex = texture(uTexture, vUv * vParams.zw);
         albedo *= vec4(FromPicture(tex.rgb), tex.a);
     }
@@ -120,17 +165,17 @@ void main() {
     float smoothness = vParams.x;
     float shininess = mix(8.0, 96.0, smoothness);
     float specStrength = 0.04 + 0.4 * smoothness * smoothness;
-    for (int i = 0; i < uDirCount; ++i) {
+    for (int i = 0; i < kDirCount; ++i) {
         vec3 l = -uDirDirection[i];
         float ndl = dot(n, l);
         // Faces turned from the light skip the shadow lookup, the dearest part.
         if (ndl <= 0.0) continue;
-        float shadow = i == 0 ? SunShadow(n, l) : 1.0;
+        float shadow = i == 0 && kSunShadow ? SunShadow() : 1.0;
         diffuse += uDirColor[i] * ndl * shadow;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * shadow;
+        specular += uDirColor[i] * Highlight(n, h, shininess) * specStrength * shadow;
     }
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < kPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 0.0001);
@@ -139,7 +184,7 @@ void main() {
         fall *= fall;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uPointColor[i] * ndl * fall;
-        specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * specStrength * fall;
+        specular += uPointColor[i] * Highlight(n, normalize(l + v), shininess) * specStrength * fall;
     }
     vec3 color = albedo.rgb * diffuse + specular;
     // Emission glows, and brighter at the rim so a highlighted thing stands out.
@@ -221,6 +266,23 @@ void main() {
     }
     fragColor = vec4(ToScreen(color), 1.0);
 }
+)";
+
+const char* const kUpscaleVertexShader = R"(
+out vec2 vUv;
+void main() {
+    // The scene's picture over the whole window: one triangle with no seam to fill twice.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragmentShader = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 const char* const kLineVertexShader = R"(

@@ -6,8 +6,18 @@
 
 namespace frontend {
 
-// `gles`: an OpenGL ES 3 context (a phone), else desktop GL 3.3 core.
-std::string ShaderSource(const char* body, bool gles);
+// `gles`: an OpenGL ES 3 context (a phone), else desktop GL 3.3 core. `defines` go
+// before the body.
+std::string ShaderSource(const char* body, bool gles, const std::string& defines = {});
+// What a lit program is built for: the frame's lights and the draw's texture.
+struct LitVariant {
+    int dirLights = 1, pointLights = 0;
+    bool sunShadow = true, textured = false;
+    int Key() const { return dirLights * 32 + pointLights * 4 + (sunShadow ? 2 : 0) + (textured ? 1 : 0); }
+};
+// The lit shaders' defines for a variant, or for counts and switches read at run time.
+std::string LitDefines(const LitVariant& variant);
+std::string LitDynamicDefines();
 
 extern const char* const kLitVertexShader;
 extern const char* const kLitFragmentShader;
@@ -15,6 +25,8 @@ extern const char* const kDepthVertexShader;
 extern const char* const kDepthFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+extern const char* const kUpscaleVertexShader;
+extern const char* const kUpscaleFragmentShader;
 extern const char* const kLineVertexShader;
 extern const char* const kLineFragmentShader;
 

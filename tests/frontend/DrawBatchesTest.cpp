@@ -51,6 +51,7 @@ TEST(DrawBatches, SolidMeshesOfOneStateMergeAndStayNearToFar) {
         total += b.count;
     }
     EXPECT_EQ(total, 6);
+    EXPECT_EQ(plan.opaque.back().texture, 7u) << "untextured first: the pass changes its shader once";
     EXPECT_TRUE(plan.shadow.empty()) << "no shadow pass asked for";
     EXPECT_TRUE(plan.transparent.empty());
 }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/Colliders.h"
 #include "engine/Log.h"
@@ -113,6 +115,29 @@ public:  // the cases' actions drive the window through these
         width = w;
         if (n < 50) return std::nullopt;
         return glm::vec2(sx / n, sy / n);
+    }
+
+    // The next frame's picture, RGB rows from the top.
+    std::vector<unsigned char> Picture() {
+        EXPECT_TRUE(fe->Frame(kFrame, &shot));
+        int w = 0, h = 0, channels = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+        std::vector<unsigned char> out;
+        if (px) out.assign(px, px + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(px);
+        return out;
+    }
+    // Channels of two pictures further apart than `tolerance`.
+    static std::size_t Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance) {
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (std::abs(int(a[i]) - int(b[i])) > tolerance) ++differ;
+        return differ;
+    }
+    void LookAcrossTheShelves() {
+        body().SetPosition({3.0f, 0, 1.2f});
+        PlayerInteract::instance->AimAt({-3.9f, 1.0f, 5.2f});
+        Frames(2);
     }
 
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -305,22 +330,11 @@ TEST_F(RealInputTest, TheFramesPassesRunInOrderAndNoWorldDrawFollowsTheHud) {
 // Meshes that share a shape and a texture go to the screen as one instanced draw: the
 // picture is the one drawing each mesh on its own gives, from far fewer draw calls.
 TEST_F(RealInputTest, BatchedDrawsGiveThePictureOfOneDrawPerMesh) {
-    body().SetPosition({3.0f, 0, 1.2f});
-    PlayerInteract::instance->AimAt({-3.9f, 1.0f, 5.2f});  // across the shelves to the back
-    Frames(2);
-    auto picture = [&] {
-        EXPECT_TRUE(fe->Frame(kFrame, &shot));
-        int w = 0, h = 0, channels = 0;
-        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 3);
-        std::vector<unsigned char> out;
-        if (px) out.assign(px, px + static_cast<std::size_t>(w) * h * 3);
-        stbi_image_free(px);
-        return out;
-    };
-    const std::vector<unsigned char> batched = picture();
+    LookAcrossTheShelves();
+    const std::vector<unsigned char> batched = Picture();
     const int batchedDraws = fe->renderStats().drawCalls, meshes = fe->renderStats().meshes;
     fe->renderer().SetBatching(false);
-    const std::vector<unsigned char> single = picture();
+    const std::vector<unsigned char> single = Picture();
     const int singleDraws = fe->renderStats().drawCalls;
     fe->renderer().SetBatching(true);
     ASSERT_EQ(batched.size(), single.size());
@@ -328,10 +342,73 @@ TEST_F(RealInputTest, BatchedDrawsGiveThePictureOfOneDrawPerMesh) {
     EXPECT_EQ(fe->renderStats().meshes, meshes);
     EXPECT_GT(meshes, 50);
     EXPECT_LT(batchedDraws * 5, singleDraws) << "batched " << batchedDraws << ", one per mesh " << singleDraws;
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < batched.size(); ++i)
-        if (std::abs(int(batched[i]) - int(single[i])) > 6) ++differ;
+    const std::size_t differ = Differing(batched, single, 6);
     EXPECT_LT(differ, batched.size() / 500) << differ << " of " << batched.size() << " channels differ";
+}
+
+// The lit programs built for the frame's lights (the sun alone by day; sun, moon and
+// the four lamps after dark; with and without the sun's shadows) draw what the one
+// program reading the counts from uniforms draws.
+TEST_F(RealInputTest, TheProgramsBuiltForTheLightsDrawWhatTheGeneralOneDraws) {
+    LookAcrossTheShelves();
+    // The weather would fade the moon out between the two pictures.
+    engine::GameObject* weather = rt->Find("WeatherMaster");
+    ASSERT_NE(weather, nullptr);
+    weather->SetActive(false);
+    std::vector<engine::Light*> lights = rt->FindObjectsOfType<engine::Light>();
+    int lamps = 0;
+    for (engine::Light* l : lights)
+        if (l->type == engine::LightType::Point) l->enabled = true, ++lamps;
+    ASSERT_EQ(lamps, 4);
+    for (engine::Light* l : lights)
+        if (l->type == engine::LightType::Directional) l->intensity = std::max(l->intensity, 0.3f);
+    for (bool lit : {false, true}) {
+        for (engine::Light* l : lights)
+            if (l->type == engine::LightType::Point) l->enabled = lit;
+        for (auto shadows : {engine::ShadowQuality::All, engine::ShadowQuality::Disable}) {
+            rt->renderSettings().shadows = shadows;
+            const std::vector<unsigned char> built = Picture();
+            fe->renderer().SetLightPrograms(false);
+            const std::vector<unsigned char> general = Picture();
+            fe->renderer().SetLightPrograms(true);
+            ASSERT_FALSE(built.empty());
+            ASSERT_EQ(built.size(), general.size());
+            const std::size_t differ = Differing(built, general, 6);
+            EXPECT_LT(differ, built.size() / 1000) << differ << " channels differ, lamps " << lit << ", shadows "
+                                                   << (shadows == engine::ShadowQuality::All);
+        }
+    }
+}
+
+// Drawn at half the window's size, the scene still fills the window, the right way
+// up: block by block its picture is the full-size one, only softer.
+TEST_F(RealInputTest, TheSceneDrawnSmallerFillsTheWindow) {
+    LookAcrossTheShelves();
+    frontend::Quality q = fe->renderer().quality();
+    q.renderScale = 1.f;
+    fe->renderer().SetQuality(q);
+    const std::vector<unsigned char> full = Picture();
+    q.renderScale = 0.5f;
+    fe->renderer().SetQuality(q);
+    const std::vector<unsigned char> half = Picture();
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(full.size(), half.size());
+    const int w = fe->drawableWidth(), h = fe->drawableHeight(), block = 40;
+    auto blocks = [&](const std::vector<unsigned char>& px) {
+        std::vector<unsigned char> out;
+        for (int by = 0; by + block <= h; by += block)
+            for (int bx = 0; bx + block <= w; bx += block)
+                for (int c = 0; c < 3; ++c) {
+                    long sum = 0;
+                    for (int y = by; y < by + block; ++y)
+                        for (int x = bx; x < bx + block; ++x) sum += px[(static_cast<std::size_t>(y) * w + x) * 3 + c];
+                    out.push_back(static_cast<unsigned char>(sum / (block * block)));
+                }
+        return out;
+    };
+    const std::vector<unsigned char> a = blocks(full), b = blocks(half);
+    ASSERT_GT(a.size(), 300u);
+    EXPECT_LT(Differing(a, b, 10), a.size() / 50) << "of " << a.size() << " block channels";
 }
 
 std::string ReadFile(const std::string& path) {
@@ -357,7 +434,7 @@ TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
     if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
         GTEST_SKIP() << "no X server could start:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 6 tests."), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 8 tests."), std::string::npos) << output;
 }
 
 }  // namespace
