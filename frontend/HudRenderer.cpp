@@ -56,9 +56,17 @@ bool HudRenderer::Init(SDL_Window* window, void* glContext, bool gles, int drawa
     io.IniFilename = nullptr;  // nothing of the HUD's state is kept between runs
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Lines are drawn as geometry: the fills' program has no texture to take them from.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
         engine::Debug::LogError("HUD: the ImGui back ends did not start");
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!gl_.Init(gles)) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
@@ -71,6 +79,7 @@ void HudRenderer::Shutdown() {
     if (!ready_) return;
     ready_ = false;
     if (textInput_) SDL_StopTextInput();
+    gl_.Shutdown();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -184,6 +193,7 @@ void DrawTextIn(const Frame& f, ImFont* font, const std::string& text, float siz
         if (nl == s) lines.emplace_back(s, s);
         s = nl < end ? nl + 1 : end;
     }
+    f.list->PushTextureID(font->ContainerAtlas->TexID);
     const float lineHeight = size * 1.12f;
     const float total = lineHeight * static_cast<float>(lines.size());
     const int col = static_cast<int>(anchor) % 3;  // left, centre, right
@@ -195,6 +205,7 @@ void DrawTextIn(const Frame& f, ImFont* font, const std::string& text, float siz
         f.list->AddText(font, size, ImVec2(std::round(x), std::round(y + (lineHeight - size) * 0.5f)), color, ls, le);
         y += lineHeight;
     }
+    f.list->PopTextureID();
 }
 
 }  // namespace
@@ -205,6 +216,8 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
             std::max(io.DisplayFramebufferScale.y, 0.01f), static_cast<float>(drawableHeight)};
     (void)drawableWidth;
     const double now = ImGui::GetTime();
+    // Fills draw without a texture; texts and pictures push their own.
+    f.list->PushTextureID(kSolidTexture);
     for (const engine::UIDrawItem& item : engine::UI::DrawList()) {
         engine::GameObject& obj = *item.object;
         const ImVec2 a = f.Top(item.rect), b = f.Bottom(item.rect);
@@ -303,6 +316,7 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
             }
         }
     }
+    f.list->PopTextureID();
 }
 
 void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {
@@ -359,8 +373,7 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
     renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
     if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    gl_.Render(*data, drawableWidth, drawableHeight);
 }
 
 }  // namespace frontend
