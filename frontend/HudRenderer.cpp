@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "frontend/HudPanels.h"
 #include "frontend/WorldText.h"
 
 namespace frontend {
@@ -208,6 +209,22 @@ void DrawTextIn(const Frame& f, ImFont* font, const std::string& text, float siz
     f.list->PopTextureID();
 }
 
+// The modal group's first element, when it is a plain panel, drawn with the dim
+// behind it as one layer; false when it is not one or does not gain from it.
+bool DimWithPanel(const Frame& f, Renderer& renderer, const engine::UIDrawItem& next, ImVec2 screenA, ImVec2 screenB,
+                  ImU32 dim) {
+    if (next.kind != engine::UIDrawItem::Kind::Image) return false;
+    const auto* img = next.object->GetComponent<engine::Image>();
+    if (!img || img->type != engine::Image::Type::Simple) return false;
+    engine::Color color = img->color;
+    if (img->sprite) {
+        if (renderer.TextureFor(img->sprite)) return false;
+        color *= img->sprite->tint;
+    }
+    const float rounding = std::max(0.f, img->cornerRadius) * next.scale / f.fbY;
+    return AddPanelOverDim(*f.list, screenA, screenB, f.Top(next.rect), f.Bottom(next.rect), rounding, ToU32(color), dim);
+}
+
 }  // namespace
 
 void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight) {
@@ -218,15 +235,21 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
     const double now = ImGui::GetTime();
     // Fills draw without a texture; texts and pictures push their own.
     f.list->PushTextureID(kSolidTexture);
-    for (const engine::UIDrawItem& item : engine::UI::DrawList()) {
+    const std::vector<engine::UIDrawItem> items = engine::UI::DrawList();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
         engine::GameObject& obj = *item.object;
         const ImVec2 a = f.Top(item.rect), b = f.Bottom(item.rect);
         if (b.x - a.x <= 0.f || b.y - a.y <= 0.f) continue;
         const float unit = item.scale / f.fbY;  // ImGui units per canvas unit
         switch (item.kind) {
-            case engine::UIDrawItem::Kind::Backdrop:
-                f.list->AddRectFilled(a, b, IM_COL32(0, 0, 0, 110));  // the view behind a modal panel, dimmed
+            case engine::UIDrawItem::Kind::Backdrop: {
+                const ImU32 dim = IM_COL32(0, 0, 0, 110);  // the view behind a modal panel, dimmed
+                // The modal's own panel, drawn next, takes the dim into its colour.
+                if (i + 1 < items.size() && DimWithPanel(f, renderer, items[i + 1], a, b, dim)) ++i;
+                else f.list->AddRectFilled(a, b, dim);
                 break;
+            }
             case engine::UIDrawItem::Kind::Image: {
                 const auto* img = obj.GetComponent<engine::Image>();
                 if (!img) break;
