@@ -2,8 +2,9 @@
 // screen and the panel covers most of it: drawn one over the other, the panel's pixels
 // are filled twice. Here the dim goes only where the panel is not, and the panel's
 // inside takes a colour that gives over the undimmed view what it gave over the dimmed
-// one (blending is linear, so one layer can stand for two). Only the rounded corners
-// keep both layers, so their edges look as they did.
+// one (blending is linear, so one layer can stand for two). Only a band around the
+// inside, with the panel's rim and rounded corners, keeps both layers, so the edges
+// look as they did.
 #pragma once
 
 #include <imgui.h>
@@ -11,8 +12,8 @@
 namespace frontend {
 
 // Draws the dim over the screen `screenA`-`screenB` and the panel `a`-`b` (rounded by
-// `rounding`) in one go, the panel snapped to whole pixels. False, with nothing drawn,
-// for a panel too small or too round to gain from it, or not on the screen.
+// `rounding`) in one go. False, with nothing drawn, for a panel too small or too round
+// to gain from it, or not wholly on the screen.
 bool AddPanelOverDim(ImDrawList& list, ImVec2 screenA, ImVec2 screenB, ImVec2 a, ImVec2 b, float rounding,
                      ImU32 panel, ImU32 dim);
 
