@@ -63,7 +63,7 @@ engine::TextureRef MakeProductIcon(const ProductDefinition& p) {
     const float art = engine::label::kArtBottom;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float u = (x + 0.5f) / kSize, v = 1.f - (y + 0.5f) / kSize;  // the icon's rows run top down
+            const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;  // rows bottom to top, as the HUD draws pictures
             const int sx = std::clamp(static_cast<int>((cell.x + cell.z * u) * static_cast<float>(src.width)), 0, src.width - 1);
             const int sy = std::clamp(static_cast<int>((cell.y + cell.w * (art + (1.f - art) * v)) * static_cast<float>(src.height)),
                                       0, src.height - 1);

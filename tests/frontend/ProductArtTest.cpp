@@ -72,6 +72,34 @@ TEST(ProductArt, EveryProductHasAPackShapeAndALabelOfItsOwnInOneAtlas) {
     for (std::size_t a = 3; a < atlas.texture->rgba.size(); a += 4) ASSERT_EQ(atlas.texture->rgba[a], 255);
 }
 
+// The icon on the shop screen and the price panel is the label's printed part the right
+// way up: its rows run bottom to top, as the HUD draws every picture, so each of its
+// pixels is the label's at the same height.
+TEST(ProductArt, TheProductIconIsItsLabelTheRightWayUp) {
+    const LabelAtlas& atlas = content::ProductLabels();
+    const engine::Texture& src = *atlas.texture;
+    for (std::size_t i = 0; i < Products().size(); ++i) {
+        SCOPED_TRACE(Products()[i].name);
+        const engine::TextureRef icon = content::MakeProductIcon(Products()[i]);
+        const int k = icon->width;
+        const glm::vec4 cell = atlas.cells[i];
+        int inside = 0, same = 0;
+        for (int y = 0; y < k; ++y)
+            for (int x = 0; x < k; ++x) {
+                const unsigned char* px = &icon->rgba[static_cast<std::size_t>((y * k + x) * 4)];
+                if (px[3] != 255) continue;  // the tile's rounded corners
+                const float u = (x + 0.5f) / k, v = (y + 0.5f) / k;
+                const int sx = static_cast<int>((cell.x + cell.z * u) * src.width);
+                const int sy = static_cast<int>((cell.y + cell.w * (engine::label::kArtBottom + (1 - engine::label::kArtBottom) * v)) * src.height);
+                const unsigned char* want = &src.rgba[static_cast<std::size_t>((sy * src.width + sx) * 4)];
+                ++inside;
+                same += px[0] == want[0] && px[1] == want[1] && px[2] == want[2] ? 1 : 0;
+            }
+        EXPECT_GT(inside, k * k / 2);
+        EXPECT_GT(same, inside * 95 / 100) << same << " of " << inside << " pixels as the label has them";
+    }
+}
+
 TEST(ProductArt, WithoutTheFontLabelsAreStillPrintedAndTellWhy) {
     engine::LogCapture log;
     const LabelAtlas atlas = content::PaintLabels(Products(), "/nonexistent/font.ttf");
