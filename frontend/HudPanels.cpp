@@ -41,8 +41,9 @@ bool AddPanelOverDim(ImDrawList& list, ImVec2 screenA, ImVec2 screenB, ImVec2 a,
                                 {ImVec2(screenA.x, in1.y), screenB},
                                 {ImVec2(screenA.x, in0.y), ImVec2(in0.x, in1.y)},
                                 {ImVec2(in1.x, in0.y), ImVec2(screenB.x, in1.y)}};
+    // The bands do not overlap: all their dims first go out as one draw.
+    for (const auto& band : bands) Rect(list, band[0], band[1], dim);
     for (const auto& band : bands) {
-        Rect(list, band[0], band[1], dim);
         list.PushClipRect(band[0], band[1], true);
         list.AddRectFilled(a, b, panel, rounding);
         list.PopClipRect();

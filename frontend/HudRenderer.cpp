@@ -26,6 +26,9 @@ using content::kFontPath;
 // The atlas holds glyphs this tall at 720 lines; texts of other sizes scale from it.
 constexpr float kAtlasPixelsAt720 = 30.f;
 constexpr float kOverlayPixelsAt720 = 15.f;
+// From this many pixels on, an element's fills are worth a draw of their own without
+// a texture fetch; smaller ones cost more as a draw than their pixels save.
+constexpr float kSolidFillPixels = 128.f * 128.f;
 
 ImU32 ToU32(const engine::Color& c, float alphaScale = 1.f) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -233,8 +236,6 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
             std::max(io.DisplayFramebufferScale.y, 0.01f), static_cast<float>(drawableHeight)};
     (void)drawableWidth;
     const double now = ImGui::GetTime();
-    // Fills draw without a texture; texts and pictures push their own.
-    f.list->PushTextureID(kSolidTexture);
     const std::vector<engine::UIDrawItem> items = engine::UI::DrawList();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::UIDrawItem& item = items[i];
@@ -242,6 +243,10 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         const ImVec2 a = f.Top(item.rect), b = f.Bottom(item.rect);
         if (b.x - a.x <= 0.f || b.y - a.y <= 0.f) continue;
         const float unit = item.scale / f.fbY;  // ImGui units per canvas unit
+        // A big element's fills draw without a texture; a small one's stay with the
+        // glyphs' texture (its white corner), so they go out in the texts' draws.
+        const bool solid = (b.x - a.x) * (b.y - a.y) * f.fbX * f.fbY >= kSolidFillPixels;
+        if (solid) f.list->PushTextureID(kSolidTexture);
         switch (item.kind) {
             case engine::UIDrawItem::Kind::Backdrop: {
                 const ImU32 dim = IM_COL32(0, 0, 0, 110);  // the view behind a modal panel, dimmed
@@ -338,8 +343,8 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
                 break;
             }
         }
+        if (solid) f.list->PopTextureID();
     }
-    f.list->PopTextureID();
 }
 
 void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {
