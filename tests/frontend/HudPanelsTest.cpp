@@ -72,6 +72,7 @@ protected:
     void SetUp() override {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no settings file left in the working folder
         io.DisplaySize = ImVec2(kW, kH);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
