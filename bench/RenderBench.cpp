@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "frontend/Gl.h"
 #include "core/GameManager.h"
 #include "engine/Store.h"
+#include "engine/UI.h"
 #include "player/CameraLook.h"
 #include "player/InteractableObjects.h"
 #include "player/ShelfManager.h"
@@ -140,23 +142,30 @@ void BM_RenderSandbox(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSandbox)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// The shop as a new game opens it, loaded headless; false (the benchmark skipped)
+// where no window can open.
+bool LoadGameplay(benchmark::State& state, engine::Runtime& rt) {
+    engine::Log::SetConsoleEnabled(false);
+    std::string why;
+    if (!frontend::CanOpenWindow(false, &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    scenes::RegisterAll(rt);
+    rt.LoadSceneNow(scenes::kGameplayScene);
+    rt.Step();
+    return true;
+}
+
 // The shop itself, open, with its shelves stocked and the whole customer pool inside,
 // seen from above the entrance. Arguments: render scale in percent, shadows on (1) or off.
 void BM_RenderShop(benchmark::State& state) {
     if (state.range(0) > 0) setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
     else unsetenv("SUPERMARKET_RENDER_SCALE");
-    engine::Log::SetConsoleEnabled(false);
-    std::string why;
-    if (!frontend::CanOpenWindow(false, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     auto store = engine::KeyValueStore::InMemory();
     engine::SavedState::SetStore(store.get());
     engine::Runtime rt;
-    scenes::RegisterAll(rt);
-    rt.LoadSceneNow(scenes::kGameplayScene);
-    rt.Step();
+    if (!LoadGameplay(state, rt)) return;
     GameManager& gm = *GameManager::instance;
     for (const auto& unit : gm.shelfes)
         for (const auto& sec : unit->shelfList)
@@ -195,5 +204,60 @@ BENCHMARK(BM_RenderShop)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+
+// The HUD pass alone, over the shop as a new game opens it: the UI model's tree (and
+// the price tags standing in the world) drawn over the last 3D picture and finished on
+// the GPU, without the world's passes. Screens: the welcome panel with its dimmed
+// backdrop (0), the plain HUD (1), the computer's shop screen (2). Besides the wall and
+// calling-thread figures (`cpu_`), `all_cpu_ms` is the median CPU time of every thread
+// of the process per pass: on the software rasteriser that counts its workers, which
+// fill the pixels.
+
+double ProcessMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+void ShowScreen(engine::Runtime& rt, int screen) {
+    if (screen >= 1) engine::UI::ClickButton("WelcomeStartButton");
+    if (screen == 2)
+        for (engine::Image* img : rt.FindObjectsOfType<engine::Image>(true))
+            if (img->gameObject().name == "PanelShop") img->gameObject().SetActive(true);
+    rt.Step();
+}
+
+void BM_RenderHud(benchmark::State& state) {
+    auto store = engine::KeyValueStore::InMemory();
+    engine::SavedState::SetStore(store.get());
+    engine::Runtime rt;
+    if (!LoadGameplay(state, rt)) return;
+    ShowScreen(rt, static_cast<int>(state.range(0)));
+    frontend::FrontEnd fe(rt);
+    if (!OpenForMeasuring(state, rt, fe)) return;
+    glFinish();
+
+    const int w = fe.drawableWidth(), h = fe.drawableHeight();
+    bench::FrameTimes times;
+    std::vector<double> all;
+    for (auto _ : state) {
+        const double cpu0 = ProcessMillis();
+        times.Time([&] {
+            fe.renderer().BeginFrame();
+            fe.hud().Draw(rt, fe.renderer(), {}, w, h);
+            glFinish();
+        });
+        all.push_back(ProcessMillis() - cpu0);
+    }
+    times.Report(state);
+    std::sort(all.begin(), all.end());
+    if (!all.empty()) state.counters["all_cpu_ms"] = all[all.size() / 2];
+    const frontend::PassStats& hud = fe.renderStats().passes[frontend::Pass::Hud];
+    state.counters["hud_draws"] = hud.drawCalls;
+    state.counters["hud_triangles"] = hud.triangles;
+    fe.Close();
+    engine::SavedState::SetStore(nullptr);
+}
+BENCHMARK(BM_RenderHud)->ArgName("screen")->Arg(0)->Arg(1)->Arg(2)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,6 +57,7 @@ public:
     int drawableHeight() const { return input_.drawableHeight(); }
     const RenderStats& renderStats() const { return renderer_.stats(); }
     Renderer& renderer() { return renderer_; }
+    HudRenderer& hud() { return hud_; }
     bool screenshotFailed() const { return screenshotFailed_; }
 
     // The quality ladder's frame probe, for tests that feed it frames.

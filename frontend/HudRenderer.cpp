@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "frontend/HudPanels.h"
 #include "frontend/WorldText.h"
 
 namespace frontend {
@@ -25,6 +26,9 @@ using content::kFontPath;
 // The atlas holds glyphs this tall at 720 lines; texts of other sizes scale from it.
 constexpr float kAtlasPixelsAt720 = 30.f;
 constexpr float kOverlayPixelsAt720 = 15.f;
+// From this many pixels on, an element's fills are worth a draw of their own without
+// a texture fetch; smaller ones cost more as a draw than their pixels save.
+constexpr float kSolidFillPixels = 128.f * 128.f;
 
 ImU32 ToU32(const engine::Color& c, float alphaScale = 1.f) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -56,9 +60,17 @@ bool HudRenderer::Init(SDL_Window* window, void* glContext, bool gles, int drawa
     io.IniFilename = nullptr;  // nothing of the HUD's state is kept between runs
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Lines are drawn as geometry: the fills' program has no texture to take them from.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
         engine::Debug::LogError("HUD: the ImGui back ends did not start");
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!gl_.Init(gles)) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
@@ -71,6 +83,7 @@ void HudRenderer::Shutdown() {
     if (!ready_) return;
     ready_ = false;
     if (textInput_) SDL_StopTextInput();
+    gl_.Shutdown();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -184,6 +197,7 @@ void DrawTextIn(const Frame& f, ImFont* font, const std::string& text, float siz
         if (nl == s) lines.emplace_back(s, s);
         s = nl < end ? nl + 1 : end;
     }
+    f.list->PushTextureID(font->ContainerAtlas->TexID);
     const float lineHeight = size * 1.12f;
     const float total = lineHeight * static_cast<float>(lines.size());
     const int col = static_cast<int>(anchor) % 3;  // left, centre, right
@@ -195,6 +209,23 @@ void DrawTextIn(const Frame& f, ImFont* font, const std::string& text, float siz
         f.list->AddText(font, size, ImVec2(std::round(x), std::round(y + (lineHeight - size) * 0.5f)), color, ls, le);
         y += lineHeight;
     }
+    f.list->PopTextureID();
+}
+
+// The modal group's first element, when it is a plain panel, drawn with the dim
+// behind it as one layer; false when it is not one or does not gain from it.
+bool DimWithPanel(const Frame& f, Renderer& renderer, const engine::UIDrawItem& next, ImVec2 screenA, ImVec2 screenB,
+                  ImU32 dim) {
+    if (next.kind != engine::UIDrawItem::Kind::Image) return false;
+    const auto* img = next.object->GetComponent<engine::Image>();
+    if (!img || img->type != engine::Image::Type::Simple) return false;
+    engine::Color color = img->color;
+    if (img->sprite) {
+        if (renderer.TextureFor(img->sprite)) return false;
+        color *= img->sprite->tint;
+    }
+    const float rounding = std::max(0.f, img->cornerRadius) * next.scale / f.fbY;
+    return AddPanelOverDim(*f.list, screenA, screenB, f.Top(next.rect), f.Bottom(next.rect), rounding, ToU32(color), dim);
 }
 
 }  // namespace
@@ -205,15 +236,25 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
             std::max(io.DisplayFramebufferScale.y, 0.01f), static_cast<float>(drawableHeight)};
     (void)drawableWidth;
     const double now = ImGui::GetTime();
-    for (const engine::UIDrawItem& item : engine::UI::DrawList()) {
+    const std::vector<engine::UIDrawItem> items = engine::UI::DrawList();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
         engine::GameObject& obj = *item.object;
         const ImVec2 a = f.Top(item.rect), b = f.Bottom(item.rect);
         if (b.x - a.x <= 0.f || b.y - a.y <= 0.f) continue;
         const float unit = item.scale / f.fbY;  // ImGui units per canvas unit
+        // A big element's fills draw without a texture; a small one's stay with the
+        // glyphs' texture (its white corner), so they go out in the texts' draws.
+        const bool solid = (b.x - a.x) * (b.y - a.y) * f.fbX * f.fbY >= kSolidFillPixels;
+        if (solid) f.list->PushTextureID(kSolidTexture);
         switch (item.kind) {
-            case engine::UIDrawItem::Kind::Backdrop:
-                f.list->AddRectFilled(a, b, IM_COL32(0, 0, 0, 110));  // the view behind a modal panel, dimmed
+            case engine::UIDrawItem::Kind::Backdrop: {
+                const ImU32 dim = IM_COL32(0, 0, 0, 110);  // the view behind a modal panel, dimmed
+                // The modal's own panel, drawn next, takes the dim into its colour.
+                if (i + 1 < items.size() && DimWithPanel(f, renderer, items[i + 1], a, b, dim)) ++i;
+                else f.list->AddRectFilled(a, b, dim);
                 break;
+            }
             case engine::UIDrawItem::Kind::Image: {
                 const auto* img = obj.GetComponent<engine::Image>();
                 if (!img) break;
@@ -302,6 +343,7 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
                 break;
             }
         }
+        if (solid) f.list->PopTextureID();
     }
 }
 
@@ -359,8 +401,7 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
     renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
     if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    gl_.Render(*data, drawableWidth, drawableHeight);
 }
 
 }  // namespace frontend

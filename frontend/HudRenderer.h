@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "frontend/HudGl.h"
 #include "frontend/Renderer.h"
 
 struct ImFont;
@@ -56,6 +57,7 @@ private:
     void DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info);
 
     SDL_Window* window_ = nullptr;
+    HudGl gl_;
     bool ready_ = false;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
