@@ -109,43 +109,6 @@ void HudTopBar::AddLine(engine::GameObject& obj, float side, bool avoidsModals) 
 }
 
 void HudTopBar::Layout() {
-    const std::uint64_t tree = gameObject().runtime().treeVersion();
-    ReadInputs(inputs_);
-    if (tree == laidOutTree_ && inputs_ == laidOutFrom_) return;
-    LayOutNow();
-    ReadInputs(laidOutFrom_);
-    laidOutTree_ = tree;
-}
-
-void HudTopBar::ReadInputs(std::vector<float>& out) {
-    out.clear();
-    auto rect = [&](const engine::Rect& r) { out.insert(out.end(), {r.min.x, r.min.y, r.max.x, r.max.y}); };
-    // Presence and visibility, then where and how big it is.
-    auto placed = [&](const engine::GameObject* obj) {
-        const auto* rt = obj ? obj->GetComponent<engine::RectTransform>() : nullptr;
-        out.push_back(!rt ? 0.f : obj->activeSelf() ? 2.f : 1.f);
-        if (!rt) return;
-        out.insert(out.end(), {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x,
-                               rt->pivot.y, rt->anchoredPosition.x, rt->anchoredPosition.y, rt->sizeDelta.x,
-                               rt->sizeDelta.y});
-    };
-    out.insert(out.end(), {margin, gap, static_cast<float>(modalLayer)});
-    rect(engine::UI::CanvasRect(gameObject()));
-    for (const auto& g : groups) placed(g.get());
-    for (const Line& line : lines) {
-        out.insert(out.end(), {line.size.x, line.size.y, line.side, line.avoidsModals ? 1.f : 0.f});
-        placed(line.object.get());
-        if (line.object) rect(engine::UI::CanvasRect(*line.object));  // where its parents put it
-    }
-    for (const auto& ref : ChildCanvases()) {
-        const engine::Canvas* c = ref.get();
-        out.insert(out.end(), {c ? 1.f : 0.f, c && c->overrideSorting ? 1.f : 0.f,
-                               c ? static_cast<float>(c->sortingOrder) : 0.f});
-        placed(c ? &c->gameObject() : nullptr);
-    }
-}
-
-void HudTopBar::LayOutNow() {
     const engine::Rect canvas = engine::UI::CanvasRect(gameObject());
     const float width = canvas.size().x;
     const float barDepth = LayOutGroups(width) + gap;

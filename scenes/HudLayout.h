@@ -43,8 +43,7 @@ public:
     int PageCount() const;
 };
 
-// Lays the HUD's top edge out on any screen shape, in any frame that changed what it
-// reads (the screen, a group's or line's size or visibility, a panel opened). The readout groups go
+// Lays the HUD's top edge out on any screen shape, every frame. The readout groups go
 // left to right from the top-left corner, spread across the row and wrapped onto a new
 // row where the canvas is too narrow. Under them, one under another, come the lines
 // (objective, guide band, waiting icons), each as wide as it wants or the canvas allows,
@@ -72,10 +71,6 @@ public:
     void Layout();
 
 private:
-    void LayOutNow();
-    // Everything the layout reads, as it stands now: the same again next frame means a
-    // new layout would put everything where it already is.
-    void ReadInputs(std::vector<float>& out);
     float LayOutGroups(float width);  // returns the bar's depth below the top edge
     void MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas, float barDepth);
     const std::vector<engine::Ref<engine::Canvas>>& ChildCanvases();
@@ -83,8 +78,6 @@ private:
     // The children that carry a canvas, found again only when the object tree changed.
     std::vector<engine::Ref<engine::Canvas>> childCanvases_;
     std::uint64_t childCanvasesTree_ = 0;
-    std::vector<float> laidOutFrom_, inputs_;  // after the last layout; this frame's
-    std::uint64_t laidOutTree_ = 0;
 };
 
 // Keeps a button's availability current: while `whyNot` gives a reason the button is
