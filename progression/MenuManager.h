@@ -34,9 +34,6 @@ public:
     std::string rewardUnavailableText;
     float noticeSeconds = 3.f;
 
-    // The manager the menu's controls act on: the one that lives on (null without a menu).
-    static MenuManager* Live() { return instance; }
-
     void Awake() override;
     void Start() override;
     void Update() override;

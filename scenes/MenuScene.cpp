@@ -46,7 +46,7 @@ struct Clicker {
 // menu's (the ball toss comes back to a new menu scene).
 std::function<void()> OnMenu(void (MenuManager::*op)()) {
     return [op] {
-        if (MenuManager* live = MenuManager::Live()) (live->*op)();
+        if (MenuManager* live = MenuManager::instance) (live->*op)();
     };
 }
 
