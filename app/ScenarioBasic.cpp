@@ -83,7 +83,7 @@ bool Click(ScenarioRunner& r, const ScriptWords& w) {
     for (engine::GameObject* obj : rt.Objects()) {
         if (obj->name != w[1] || !obj->activeInHierarchy()) continue;
         auto* col = obj->GetComponent<engine::Collider>();
-        if (!col || !col->enabled) continue;
+        if (!col || !col->enabled()) continue;
         const engine::Vector3 sp = cam->WorldToScreenPoint(col->bounds().center);
         if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x > engine::Screen::width() || sp.y > engine::Screen::height())
             continue;

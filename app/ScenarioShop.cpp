@@ -43,7 +43,7 @@ bool TapObject(ScenarioRunner& runner, engine::Runtime& rt, engine::GameObject& 
     for (int attempt = 0; attempt < 2; ++attempt) {
         engine::Camera* cam = engine::Camera::main();
         auto* col = obj.GetComponent<engine::Collider>();
-        if (!cam || !col || !col->enabled || !obj.activeInHierarchy()) return false;
+        if (!cam || !col || !col->enabled() || !obj.activeInHierarchy()) return false;
         const engine::Vector3 at = col->bounds().center;
         const engine::Vector3 sp = cam->WorldToScreenPoint(at);
         const bool onScreen = sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x <= engine::Screen::width() &&

@@ -27,7 +27,7 @@ json Shown(const engine::Ref<engine::GameObject>& obj) { return obj ? json(obj->
 json Usable(const engine::Ref<engine::GameObject>& obj) {
     if (!obj) return nullptr;
     for (engine::Collider* c : obj->GetComponentsInChildren<engine::Collider>(true))
-        if (c->enabled) return true;
+        if (c->enabled()) return true;
     return false;
 }
 

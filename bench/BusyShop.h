@@ -79,7 +79,7 @@ private:
         if (!npc->boughtProducts.empty()) {
             for (const auto& p : npc->boughtProducts) {
                 auto* col = p ? p->GetComponent<engine::Collider>() : nullptr;
-                if (col && col->enabled) p->GetComponent<Product>()->OnMouseDown();  // a tap per product
+                if (col && col->enabled()) p->GetComponent<Product>()->OnMouseDown();  // a tap per product
             }
         } else if (npc->_money == 0) {
             gm()._total = 0;

@@ -19,7 +19,7 @@ GameObject* Box(Runtime& rt, const char* name, Vector3 pos, Vector3 size, const 
     GameObject* go = rt.CreateObject(name);
     go->tag = tag;
     go->transform().SetPosition(pos);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
 }
 

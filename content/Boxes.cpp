@@ -70,8 +70,8 @@ void BuildProductBox(engine::GameObject& root) {
     scenes::art::Dress(root, scenes::art::Cardboard(), {1, 1}, 0.1f);
 
     auto* col = root.AddComponent<engine::BoxCollider>();
-    col->size = kSize;
-    col->center = {0, kSize.y * 0.5f, 0};
+    col->SetSize(kSize);
+    col->SetCenter({0, kSize.y * 0.5f, 0});
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->mass = 0.12f;  // light enough that the throw button sends it on its way
 

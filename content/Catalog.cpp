@@ -91,9 +91,9 @@ const Catalog& GetCatalog() {
                 mesh->center = {0, def.size.y * 0.5f, 0};
                 mesh->material = LabelMaterial(index);
                 auto* col = root.AddComponent<engine::BoxCollider>();
-                col->size = def.size;
-                col->center = mesh->center;
-                col->enabled = false;  // only products laid on the counter can be tapped
+                col->SetSize(def.size);
+                col->SetCenter(mesh->center);
+                col->SetEnabled(false);  // only products laid on the counter can be tapped
                 root.AddComponent<Product>()->isProductPlacedinFridge = def.fridge;
             });
             c.templates.push_back(prefab);

@@ -30,5 +30,5 @@ bool IsFridgeProduct(const engine::PrefabRef& productTemplate) {
 }
 
 void SetCollidersEnabled(engine::GameObject& obj, bool enabled) {
-    for (engine::Collider* c : obj.GetComponents<engine::Collider>()) c->enabled = enabled;
+    for (engine::Collider* c : obj.GetComponents<engine::Collider>()) c->SetEnabled(enabled);
 }

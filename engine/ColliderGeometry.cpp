@@ -63,17 +63,17 @@ RoundShape RoundOf(const Collider& c) {
     const Vector3 scale = c.transform().lossyScale();
     if (c.kind() == ColliderKind::Sphere) {
         const auto& sp = static_cast<const SphereCollider&>(c);
-        s.radius = sp.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        s.radius = sp.radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         s.axis = q * Vector3(0, 1, 0);
         s.u = q * Vector3(1, 0, 0);
         s.v = q * Vector3(0, 0, 1);
         return s;
     }
     const auto& cap = static_cast<const CapsuleCollider&>(c);
-    const int a = std::clamp(cap.direction, 0, 2);
+    const int a = std::clamp(cap.direction(), 0, 2);
     Vector3 e[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
-    s.radius = cap.radius * std::max(std::abs(scale[(a + 1) % 3]), std::abs(scale[(a + 2) % 3]));
-    s.halfLength = std::max(cap.height * std::abs(scale[a]) * 0.5f - s.radius, 0.f);
+    s.radius = cap.radius() * std::max(std::abs(scale[(a + 1) % 3]), std::abs(scale[(a + 2) % 3]));
+    s.halfLength = std::max(cap.height() * std::abs(scale[a]) * 0.5f - s.radius, 0.f);
     s.axis = q * e[a];
     s.u = q * e[(a + 1) % 3];
     s.v = q * e[(a + 2) % 3];
@@ -84,7 +84,7 @@ void BoxCorners(const BoxCollider& b, Vector3 out[8]) {
     const Transform& t = b.transform();
     const glm::mat4 m = t.localToWorldMatrix();
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local = b.center + b.size * 0.5f * Vector3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+        const Vector3 local = b.center() + b.size() * 0.5f * Vector3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
         out[i] = Vector3(m * glm::vec4(local, 1.f));
     }
 }

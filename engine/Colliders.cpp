@@ -12,9 +12,9 @@ namespace {
 
 Vector3 LocalCenter(const Collider& c) {
     switch (c.kind()) {
-        case ColliderKind::Box: return static_cast<const BoxCollider&>(c).center;
-        case ColliderKind::Sphere: return static_cast<const SphereCollider&>(c).center;
-        case ColliderKind::Capsule: return static_cast<const CapsuleCollider&>(c).center;
+        case ColliderKind::Box: return static_cast<const BoxCollider&>(c).center();
+        case ColliderKind::Sphere: return static_cast<const SphereCollider&>(c).center();
+        case ColliderKind::Capsule: return static_cast<const CapsuleCollider&>(c).center();
         case ColliderKind::Mesh: return Vector3(0.f);
     }
     return Vector3(0.f);
@@ -34,6 +34,10 @@ Collider::Collider() : state_(std::make_unique<physics_detail::ColliderState>())
 }
 
 Collider::~Collider() { LeaveWorld(); }
+
+void Collider::Changed() {
+    if (world_) world_->impl().FieldsChanged(*this);
+}
 
 void Collider::LeaveWorld() {
     if (!world_) return;
@@ -63,19 +67,19 @@ Bounds Collider::bounds() const {
     switch (kind()) {
         case ColliderKind::Box: {
             const auto& b = static_cast<const BoxCollider&>(*this);
-            const Vector3 half = glm::abs(b.size * scale) * 0.5f;
+            const Vector3 half = glm::abs(b.size() * scale) * 0.5f;
             return Bounds(center, (absR * half) * 2.f);
         }
         case ColliderKind::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(*this);
-            const float rad = s.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            const float rad = s.radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
             return Bounds(center, Vector3(rad * 2.f));
         }
         case ColliderKind::Capsule: {
             const auto& c = static_cast<const CapsuleCollider&>(*this);
-            const int axis = std::clamp(c.direction, 0, 2);
-            const float rad = c.radius * MaxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            const float half = std::max(c.height * std::abs(scale[axis]) * 0.5f - rad, 0.f);
+            const int axis = std::clamp(c.direction(), 0, 2);
+            const float rad = c.radius() * MaxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float half = std::max(c.height() * std::abs(scale[axis]) * 0.5f - rad, 0.f);
             Vector3 dir(0.f);
             dir[axis] = 1.f;
             const Vector3 seg = glm::abs(r * dir) * half;
@@ -104,6 +108,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<std::uint3
     std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
     indices_.resize(indices_.size() / 3 * 3);
     ++revision_;
+    Changed();
 }
 
 // ---------------------------------------------------------------- Rigidbody

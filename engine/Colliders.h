@@ -1,12 +1,12 @@
 // Collider and rigid-body components: the scene's side of the physics world.
 //
 // A Collider is a shape on an object (box, sphere, capsule, triangle mesh), placed by the
-// object's transform (scale included) around a local `center`. It is switched with its
-// `enabled` field; one on an inactive object, or switched off, is not in the world.
+// object's transform (scale included) around a local `center`. It is switched with
+// SetEnabled; one on an inactive object, or switched off, is not in the world.
 // A collider belongs to the nearest Rigidbody on its own object or a parent (its
 // `attachedRigidbody()`); without one it is static: it stays where its transform puts
 // it, and the world follows the transform when it is moved. A trigger (`isTrigger`)
-// only reports what enters and leaves it.
+// only reports what enters and leaves it (SetIsTrigger).
 //
 // A Rigidbody makes its object's colliders (and its children's, up to the next body) one
 // moving body. Dynamic bodies are moved by the world, which writes their pose back to
@@ -39,8 +39,12 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 
 class Collider : public Component {
 public:
-    bool enabled = true;
-    bool isTrigger = false;
+    // Set through the setters, which tell the world what changed: a query then looks at
+    // the changed colliders alone.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on) { Assign(enabled_, on); }
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on) { Assign(isTrigger_, on); }
 
     virtual ColliderKind kind() const = 0;
     // The nearest Rigidbody on this object or a parent, or null (a static collider).
@@ -58,9 +62,19 @@ protected:
     // Called by every concrete collider's destructor, while the whole object still exists,
     // so that the colliders it touched get their exit callbacks with a usable reference.
     void LeaveWorld();
+    // Writes a field of the collider; a new value is reported to the world.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+    void Changed();
 
 private:
     friend struct physics_detail::WorldImpl;
+    bool enabled_ = true;
+    bool isTrigger_ = false;
     PhysicsWorld* world_ = nullptr;
     std::size_t registryIndex_ = 0;
     std::unique_ptr<physics_detail::ColliderState> state_;
@@ -68,30 +82,52 @@ private:
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 center{0.f};
-    Vector3 size{1.f};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c) { Assign(center_, c); }
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& s) { Assign(size_, s); }
     ColliderKind kind() const override { return ColliderKind::Box; }
     ~BoxCollider() override { LeaveWorld(); }
+
+private:
+    Vector3 center_{0.f};
+    Vector3 size_{1.f};
 };
 
 class SphereCollider final : public Collider {
 public:
-    Vector3 center{0.f};
-    float radius = 0.5f;
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c) { Assign(center_, c); }
+    float radius() const { return radius_; }
+    void SetRadius(float r) { Assign(radius_, r); }
     ColliderKind kind() const override { return ColliderKind::Sphere; }
     ~SphereCollider() override { LeaveWorld(); }
+
+private:
+    Vector3 center_{0.f};
+    float radius_ = 0.5f;
 };
 
 // A capsule along one local axis: `direction` 0 = X, 1 = Y, 2 = Z. `height` is the whole
 // length, caps included (never less than twice the radius).
 class CapsuleCollider final : public Collider {
 public:
-    Vector3 center{0.f};
-    float radius = 0.5f;
-    float height = 2.f;
-    int direction = 1;
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c) { Assign(center_, c); }
+    float radius() const { return radius_; }
+    void SetRadius(float r) { Assign(radius_, r); }
+    float height() const { return height_; }
+    void SetHeight(float h) { Assign(height_, h); }
+    int direction() const { return direction_; }
+    void SetDirection(int axis) { Assign(direction_, axis); }
     ColliderKind kind() const override { return ColliderKind::Capsule; }
     ~CapsuleCollider() override { LeaveWorld(); }
+
+private:
+    Vector3 center_{0.f};
+    float radius_ = 0.5f;
+    float height_ = 2.f;
+    int direction_ = 1;
 };
 
 // A triangle mesh in the object's local space. On a dynamic body it collides as its

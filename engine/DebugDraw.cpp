@@ -66,9 +66,9 @@ void AppendColliderDraw(Runtime& rt, DebugDrawData& out) {
     PhysicsWorld& world = PhysicsWorld::Of(rt);
     std::vector<Vector3> seg;
     for (const Collider* c : world.colliders()) {
-        if (!c->enabled || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
         Color color = kStatic;
-        if (c->isTrigger) color = kTrigger;
+        if (c->isTrigger()) color = kTrigger;
         else if (const Rigidbody* r = c->attachedRigidbody()) color = r->isKinematic ? kKinematic : kDynamic;
         seg.clear();
         AppendColliderOutline(*c, seg);

@@ -77,10 +77,10 @@ void FirstPersonController::Awake() {
         auto* cap = go.AddComponent<CapsuleCollider>();
         // A trigger: the controller's own sweeps do the colliding; a solid kinematic capsule
         // would also shove loose boxes about.
-        cap->isTrigger = true;
-        cap->radius = radius;
-        cap->height = height;
-        cap->center = center;
+        cap->SetIsTrigger(true);
+        cap->SetRadius(radius);
+        cap->SetHeight(height);
+        cap->SetCenter(center);
     }
     if (!go.GetComponent<Rigidbody>()) {
         auto* body = go.AddComponent<Rigidbody>();

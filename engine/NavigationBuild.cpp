@@ -83,7 +83,7 @@ bool IgnoredByModifier(const Transform& t) {
 }
 
 bool Contributes(const Collider& c) {
-    if (!c.enabled || c.isTrigger || !c.gameObject().activeInHierarchy()) return false;
+    if (!c.enabled() || c.isTrigger() || !c.gameObject().activeInHierarchy()) return false;
     if (c.attachedRigidbody()) return false;
     const Transform& t = c.transform();
     return !IgnoredByModifier(t) && !InHierarchy<NavMeshAgent>(t) && !InHierarchy<NavMeshObstacle>(t);

@@ -7,8 +7,9 @@
 //      new or changed ones (shape, scale, trigger flag, layer, body) are (re)built, static
 //      colliders and kinematic bodies take their transform's pose, dynamic bodies whose
 //      transform was set by the game are placed there, pending forces are applied. Moves
-//      are reported by the transforms themselves, so a collider that stood still costs a
-//      compare of its own fields, layer and activation, and no work in Bullet;
+//      are reported by the transforms themselves and changes of shape or flags by the
+//      colliders' setters, so a collider that stood still costs a compare of its layer
+//      and activation, and no work in Bullet;
 //   2. steps Bullet once with the fixed step;
 //   3. writes dynamic bodies' poses back to their transforms;
 //   4. reads Bullet's contact manifolds and calls OnTriggerEnter / OnTriggerExit /

@@ -171,13 +171,9 @@ struct Penetration {
     float depth = 0.f;
 };
 
-// What a query's sync compares of a collider that nothing reported: its own fields.
-struct FieldsSeen {
-    LocalShape shape;
-    ColliderKind kind = ColliderKind::Box;
-    bool known = false;  // seen by a sync at all
-    bool enabled = false;
-    bool trigger = false;
+// What the fixed step's sync compares of a collider that nothing reported: whether it was
+// built, and its object's layer then (its own fields report their changes).
+struct StepSeen {
     bool built = false;
     int layer = 0;
 };
@@ -192,15 +188,15 @@ struct WorldImpl {
     void Unregister(Rigidbody& r);
 
     void Sync(bool forStep);
-    // A query's sync: only what was reported moved, activated, made or destroyed since
-    // the last sync, and colliders whose own fields changed. Layers, switched-off
-    // colliders and inactive objects the queries check as they go; the fixed step's
-    // whole sync brings the rest of Bullet's side up to date.
+    // A query's sync: only what was reported moved, changed, activated, made or destroyed
+    // since the last sync. Layers and inactive objects the queries check as they go; the
+    // fixed step's sync brings the rest of Bullet's side up to date.
     void SyncChanges();
     void SyncStep();
     void SyncMovedColliders();
     void BringUpToDate(Collider& c);
     void MarkMoved(Collider& c);
+    void FieldsChanged(Collider& c);  // a setter wrote a new value
     void MarkMoved(Rigidbody& r);
     void MarkObject(const GameObject& go);
     void ForgetMoved();
@@ -263,7 +259,7 @@ struct WorldImpl {
     // left it out of the world. Syncs pass a parked one without reading it (most of a
     // sync's time went on such objects' memory) until its object becomes active again.
     std::vector<char> colliderParked, bodyParked;
-    std::vector<FieldsSeen> fieldsSeen;  // beside each collider: as its last sync saw them
+    std::vector<StepSeen> stepSeen;  // beside each collider: as its last sync saw it
     std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> movedBodies;
     bool wholeSyncDue = true;  // bodies came or went, or a new scene: a query syncs everything

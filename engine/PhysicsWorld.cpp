@@ -74,20 +74,20 @@ LocalShape LocalShapeOf(const Collider& c, ColliderKind kind) {
     switch (kind) {
         case ColliderKind::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            s.center = b.center;
-            s.dims = b.size;
+            s.center = b.center();
+            s.dims = b.size();
             break;
         }
         case ColliderKind::Sphere: {
             const auto& sp = static_cast<const SphereCollider&>(c);
-            s.center = sp.center;
-            s.dims = Vector3(sp.radius, 0, 0);
+            s.center = sp.center();
+            s.dims = Vector3(sp.radius(), 0, 0);
             break;
         }
         case ColliderKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            s.center = cap.center;
-            s.dims = Vector3(cap.radius, cap.height, float(cap.direction));
+            s.center = cap.center();
+            s.dims = Vector3(cap.radius(), cap.height(), float(cap.direction()));
             break;
         }
         case ColliderKind::Mesh: s.meshRevision = static_cast<const MeshCollider&>(c).meshRevision(); break;
@@ -98,10 +98,10 @@ LocalShape LocalShapeOf(const Collider& c, ColliderKind kind) {
 bool QueryFilter::Accepts(const Collider& c) const {
     const GameObject& go = c.gameObject();
     if (!LayerMask(layerMask).Contains(go.layer)) return false;
-    if (c.isTrigger && !hitTriggers) return false;
+    if (c.isTrigger() && !hitTriggers) return false;
     if (collisionLayer >= 0 && GetIgnoreLayerCollision(collisionLayer, go.layer)) return false;
     // Read here, as they are now: a query's sync leaves switching off to the fixed step's.
-    if (!c.enabled || !go.activeInHierarchy()) return false;
+    if (!c.enabled() || !go.activeInHierarchy()) return false;
     if (ignoreRoot && (&c.transform() == ignoreRoot || c.transform().IsChildOf(*ignoreRoot))) return false;
     return true;
 }
@@ -124,24 +124,24 @@ ShapeKey MakeShapeKey(const Collider& c, const Rigidbody* body) {
     k.kind = c.kind();
     const Vector3 s = c.transform().lossyScale();
     switch (c.kind()) {
-        case ColliderKind::Box: k.dims = glm::abs(static_cast<const BoxCollider&>(c).size * s) * 0.5f; break;
+        case ColliderKind::Box: k.dims = glm::abs(static_cast<const BoxCollider&>(c).size() * s) * 0.5f; break;
         case ColliderKind::Sphere:
-            k.dims = Vector3(static_cast<const SphereCollider&>(c).radius *
+            k.dims = Vector3(static_cast<const SphereCollider&>(c).radius() *
                                  std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}),
                              0, 0);
             break;
         case ColliderKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            const int axis = std::clamp(cap.direction, 0, 2);
-            const float r = cap.radius * std::max(std::abs(s[(axis + 1) % 3]), std::abs(s[(axis + 2) % 3]));
-            k.dims = Vector3(r, std::max(cap.height * std::abs(s[axis]), 2.f * r), float(axis));
+            const int axis = std::clamp(cap.direction(), 0, 2);
+            const float r = cap.radius() * std::max(std::abs(s[(axis + 1) % 3]), std::abs(s[(axis + 2) % 3]));
+            k.dims = Vector3(r, std::max(cap.height() * std::abs(s[axis]), 2.f * r), float(axis));
             break;
         }
         case ColliderKind::Mesh: {
             const auto& m = static_cast<const MeshCollider&>(c);
             k.scale = s;
             k.meshRevision = m.meshRevision();
-            k.convex = body && !body->isKinematic && !c.isTrigger;
+            k.convex = body && !body->isKinematic && !c.isTrigger();
             break;
         }
     }
@@ -266,7 +266,7 @@ void WorldImpl::Register(Collider& c, PhysicsWorld& owner) {
     c.registryIndex_ = colliders.size();
     colliders.push_back(&c);
     colliderParked.push_back(0);
-    fieldsSeen.emplace_back();
+    stepSeen.emplace_back();
     MarkMoved(c);
 }
 
@@ -278,7 +278,7 @@ void WorldImpl::Unregister(Collider& c) {
     if (i < colliders.size() && colliders[i] == &c) {
         colliders.erase(colliders.begin() + std::ptrdiff_t(i));
         colliderParked.erase(colliderParked.begin() + std::ptrdiff_t(i));
-        fieldsSeen.erase(fieldsSeen.begin() + std::ptrdiff_t(i));
+        stepSeen.erase(stepSeen.begin() + std::ptrdiff_t(i));
         for (std::size_t j = i; j < colliders.size(); ++j) colliders[j]->registryIndex_ = j;
     }
     c.world_ = nullptr;
@@ -317,19 +317,19 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     st.built = true;
     st.body = body;
     st.bodyKinematic = body && body->isKinematic;
-    st.isTrigger = c.isTrigger;
+    st.isTrigger = c.isTrigger();
     st.layer = c.gameObject().layer;
-    st.member = body && !c.isTrigger;
+    st.member = body && !c.isTrigger();
     if (st.member) {
         body->state_->dirty = true;
         return true;
     }
-    st.proxy = Proxy{c.isTrigger ? ProxyKind::Trigger : ProxyKind::Static, &c, body, st.layer, false, c.isTrigger};
+    st.proxy = Proxy{c.isTrigger() ? ProxyKind::Trigger : ProxyKind::Static, &c, body, st.layer, false, c.isTrigger()};
     st.object = std::make_unique<btCollisionObject>();
     st.object->setCollisionShape(st.shape.get());
     st.object->setUserPointer(&st.proxy);
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     st.object->setCollisionFlags(flags);
     // A static object sleeps: Bullet then skips its bounding box each step (a move here
     // updates it) and every pair whose other side sleeps too, such as boxes at rest on
@@ -562,14 +562,13 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
 void WorldImpl::SyncCollider(Collider& c) {
     BringUpToDate(c);
     const ColliderState& st = *c.state_;
-    const ColliderKind kind = c.kind();
-    fieldsSeen[c.registryIndex_] = FieldsSeen{LocalShapeOf(c, kind), kind, true, c.enabled, c.isTrigger, st.built, st.layer};
+    stepSeen[c.registryIndex_] = StepSeen{st.built, st.layer};
 }
 
 void WorldImpl::BringUpToDate(Collider& c) {
     ColliderState& st = *c.state_;
     GameObject& go = c.gameObject();
-    if (!c.enabled || !go.activeInHierarchy() || IsDying(go)) {
+    if (!c.enabled() || !go.activeInHierarchy() || IsDying(go)) {
         if (st.built) ReleaseCollider(c);
         return;
     }
@@ -578,11 +577,11 @@ void WorldImpl::BringUpToDate(Collider& c) {
     const std::uint64_t version = c.transform().version();
     const LocalShape shape = LocalShapeOf(c);
     const bool same = st.built && st.seenVersion == version && st.seenShape == shape && st.body == body &&
-                      st.isTrigger == c.isTrigger && st.layer == go.layer &&
+                      st.isTrigger == c.isTrigger() && st.layer == go.layer &&
                       st.bodyKinematic == (body && body->isKinematic);
     if (!same) {
         const ShapeKey key = MakeShapeKey(c, body);
-        const bool changed = !st.built || !(key == st.key) || st.body != body || st.isTrigger != c.isTrigger ||
+        const bool changed = !st.built || !(key == st.key) || st.body != body || st.isTrigger != c.isTrigger() ||
                              st.layer != go.layer || st.bodyKinematic != (body && body->isKinematic);
         if (changed) {
             if (st.built || st.shape) ReleaseCollider(c);
@@ -641,6 +640,8 @@ void WorldImpl::MarkMoved(Rigidbody& r) {
     movedBodies.push_back(&r);
 }
 
+void WorldImpl::FieldsChanged(Collider& c) { MarkMoved(c); }
+
 void WorldImpl::MarkObject(const GameObject& go) {
     for (const auto& comp : go.components()) {
         if (auto* c = dynamic_cast<Collider*>(comp.get())) {
@@ -672,16 +673,6 @@ void WorldImpl::ForgetMoved() {
     movedBodies.clear();
 }
 
-namespace {
-
-bool SameFields(const Collider& c, const FieldsSeen& seen) {
-    // The kind a collider was made as never changes: kept, it saves a virtual call.
-    return seen.known && c.enabled == seen.enabled && c.isTrigger == seen.trigger &&
-           LocalShapeOf(c, seen.kind) == seen.shape;
-}
-
-}  // namespace
-
 template <class T>
 void WorldImpl::SortByRegistry(std::vector<T*>& list) {
     std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->registryIndex_ < b->registryIndex_; });
@@ -699,15 +690,10 @@ void WorldImpl::SyncStep() {
         }
     }
     for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (colliderParked[i]) continue;
-        const Collider& c = *colliders[i];
-        const FieldsSeen& f = fieldsSeen[i];
-        bool changed = !SameFields(c, f);
-        if (!changed && f.built) {
-            const GameObject& go = c.gameObject();
-            changed = go.layer != f.layer || !go.activeInHierarchy();
-        }
-        if (changed) MarkMoved(*colliders[i]);
+        const StepSeen& seen = stepSeen[i];
+        if (colliderParked[i] || !seen.built) continue;
+        const GameObject& go = colliders[i]->gameObject();
+        if (go.layer != seen.layer || !go.activeInHierarchy()) MarkMoved(*colliders[i]);
     }
     SyncMovedColliders();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -741,8 +727,6 @@ void WorldImpl::SyncMovedColliders() {
 // the same order either way.
 void WorldImpl::SyncChanges() {
     if (wholeSyncDue) return Sync(false);
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        if (!colliderParked[i] && !SameFields(*colliders[i], fieldsSeen[i])) MarkMoved(*colliders[i]);
     SyncMovedColliders();
     SortByRegistry(movedBodies);
     bool whole = false;
@@ -833,7 +817,7 @@ void WorldImpl::ScanContacts() {
             Collider* ca = ColliderOf(*pa, pt.m_index0);
             Collider* cb = ColliderOf(*pb, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            const bool trigger = ca->isTrigger || cb->isTrigger;
+            const bool trigger = ca->isTrigger() || cb->isTrigger();
             Rigidbody* ra = ca->state_->body;
             Rigidbody* rb = cb->state_->body;
             if (trigger ? !(ra || rb) : !((ra && !ra->state_->kinematic) || (rb && !rb->state_->kinematic))) continue;

@@ -174,10 +174,10 @@ void ShelfHandler::PickShelf(GameObject& shelf) {
     const engine::Transform& t = shelf.transform();
     Vector3 lo(1e9f), hi(-1e9f);
     for (engine::BoxCollider* box : shelf.GetComponentsInChildren<engine::BoxCollider>()) {
-        if (box->isTrigger) continue;
-        const Vector3 c = t.InverseTransformPoint(box->transform().TransformPoint(box->center));
-        lo = glm::min(lo, c - box->size * 0.5f);
-        hi = glm::max(hi, c + box->size * 0.5f);
+        if (box->isTrigger()) continue;
+        const Vector3 c = t.InverseTransformPoint(box->transform().TransformPoint(box->center()));
+        lo = glm::min(lo, c - box->size() * 0.5f);
+        hi = glm::max(hi, c + box->size() * 0.5f);
     }
     if (lo.x > hi.x) lo = hi = Vector3(0);
     lo.y -= 0.05f;  // reach into the floor it stands on

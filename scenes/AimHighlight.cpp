@@ -15,9 +15,9 @@ void AddAimHighlight(engine::GameObject& obj) {
     auto* io = obj.GetComponent<InteractableObjects>();
     auto* box = obj.GetComponent<engine::BoxCollider>();
     if (!io || !box || io->highLight) return;
-    const engine::Vector3 size = box->size + engine::Vector3(2 * kMargin);
+    const engine::Vector3 size = box->size() + engine::Vector3(2 * kMargin);
     engine::GameObject* shell = Shape("AimHighlight", &obj.transform(), engine::MeshKind::Box,
-                                      box->center - engine::Vector3(0, size.y * 0.5f, 0), size, kShell);
+                                      box->center() - engine::Vector3(0, size.y * 0.5f, 0), size, kShell);
     auto* mesh = shell->GetComponent<engine::MeshRenderer>();
     mesh->castShadows = false;
     mesh->material->EnableKeyword("_EMISSION");

@@ -42,7 +42,7 @@ PrefabRef BallPrefab() {
         mr->mesh = MeshKind::Sphere;
         mr->size = Vector3(2.f * kBallRadius);
         mr->material = Paint({0.95f, 0.45f, 0.1f, 1});
-        ball.AddComponent<SphereCollider>()->radius = kBallRadius;
+        ball.AddComponent<SphereCollider>()->SetRadius(kBallRadius);
         auto* body = ball.AddComponent<Rigidbody>();
         body->mass = 0.6f;
         body->drag = 0.1f;

@@ -30,9 +30,9 @@ engine::GameObject* Shape(const std::string& name, engine::Transform* parent, en
 
 void AddBoxCollider(engine::GameObject& obj, engine::Vector3 size, bool trigger) {
     auto* c = obj.AddComponent<engine::BoxCollider>();
-    c->size = size;
-    c->center = {0, size.y * 0.5f, 0};
-    c->isTrigger = trigger;
+    c->SetSize(size);
+    c->SetCenter({0, size.y * 0.5f, 0});
+    c->SetIsTrigger(trigger);
 }
 
 engine::GameObject* SolidBox(const std::string& name, engine::Transform* parent, engine::Vector3 position,

@@ -65,9 +65,9 @@ GameObject* BuildCandidate(engine::Runtime& rt, int index) {
     Shape("NameBadge", &c->transform(), MeshKind::Box, {0.1f, 1.2f, 0.15f}, {0.1f, 0.06f, 0.01f}, {1, 1, 1, 1});
     c->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* capsule = c->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.28f;
-    capsule->height = 1.7f;
-    capsule->center = {0, 0.9f, 0};
+    capsule->SetRadius(0.28f);
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter({0, 0.9f, 0});
     auto* agent = c->AddComponent<engine::NavMeshAgent>();
     agent->speed = 1.4f;
     agent->stoppingDistance = 0.f;  // the agent then settles exactly on its spot

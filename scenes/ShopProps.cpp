@@ -57,8 +57,8 @@ engine::GameObject* AddHingedDoor(const std::string& name, engine::Transform* pa
     Shape("Leaf", &door->transform(), MeshKind::Box, {-width * 0.5f, 0.01f, 0}, {width - 0.02f, kHeight - 0.02f, kThickness}, leaf);
     Shape("Handle", &door->transform(), MeshKind::Box, {-width + 0.1f, 1.0f, -0.05f}, {0.12f, 0.03f, 0.05f}, {0.75f, 0.75f, 0.72f, 1});
     auto* collider = door->AddComponent<engine::BoxCollider>();
-    collider->size = {width, kHeight, kThickness};
-    collider->center = {-width * 0.5f, kHeight * 0.5f, 0};
+    collider->SetSize({width, kHeight, kThickness});
+    collider->SetCenter({-width * 0.5f, kHeight * 0.5f, 0});
     door->AddComponent<engine::NavMeshModifier>();
     auto* io = door->AddComponent<InteractableObjects>();
     io->type = enums::Type::door;
@@ -136,9 +136,9 @@ engine::GameObject* BuildCustomer(engine::Runtime& rt, const std::string& name, 
     auto* body = c->AddComponent<engine::Rigidbody>();
     body->isKinematic = true;
     auto* capsule = c->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.28f;
-    capsule->height = 1.7f;
-    capsule->center = {0, 0.9f, 0};  // just clear of the floor, so it never rests in contact
+    capsule->SetRadius(0.28f);
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter({0, 0.9f, 0});  // just clear of the floor, so it never rests in contact
     auto* agent = c->AddComponent<engine::NavMeshAgent>();
     agent->speed = 1.4f;
     agent->radius = 0.3f;

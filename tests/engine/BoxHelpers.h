@@ -11,6 +11,6 @@ inline engine::GameObject* MakeBox(engine::Runtime& rt, const std::string& name,
                                    engine::Vector3 size) {
     engine::GameObject* go = rt.CreateObject(name);
     go->transform().SetPosition(pos);
-    go->AddComponent<engine::BoxCollider>()->size = size;
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
     return go;
 }

@@ -118,7 +118,7 @@ TEST_F(ControllerTest, ThePlayerEntersTriggersAndIsStoppedByLooseBoxes) {
         }
     };
     GameObject* zone = MakeBox(rt, "UnpackZone", {0, 1, 3}, {2, 2, 1});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
     auto* unpack = zone->AddComponent<Unpack>();
     rt.input().Key(KeyCode::W, true);
     rt.RunFor(1.5);

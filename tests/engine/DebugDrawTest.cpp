@@ -19,9 +19,9 @@ TEST(DebugDrawTest, NavigationPolygonsAndColliderOutlines) {
     Runtime rt;
     GameObject* floor = rt.CreateObject("Floor");
     floor->transform().SetPosition({0, -0.05f, 0});
-    floor->AddComponent<BoxCollider>()->size = {10, 0.1f, 10};
+    floor->AddComponent<BoxCollider>()->SetSize({10, 0.1f, 10});
     GameObject* bin = rt.CreateObject("Bin");
-    bin->AddComponent<BoxCollider>()->isTrigger = true;
+    bin->AddComponent<BoxCollider>()->SetIsTrigger(true);
     GameObject* ball = rt.CreateObject("Ball");
     ball->transform().SetPosition({2, 1, 2});
     ball->AddComponent<SphereCollider>();

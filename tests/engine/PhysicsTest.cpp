@@ -19,8 +19,8 @@ GameObject* MakeBox(Runtime& rt, const std::string& name, Vector3 pos, Vector3 s
     GameObject* go = rt.CreateObject(name);
     go->transform().SetPosition(pos);
     auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return go;
 }
 
@@ -101,7 +101,7 @@ TEST_F(PhysicsTest, RaysHitTriggersUnlessAskedNotToAndSkipSwitchedOffColliders) 
                                  Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject(), wall);
 
-    trigger->GetComponent<BoxCollider>()->enabled = false;
+    trigger->GetComponent<BoxCollider>()->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit));
     EXPECT_EQ(hit.gameObject(), wall);
     wall->SetActive(false);
@@ -188,10 +188,10 @@ TEST_F(PhysicsTest, TriggerExitFiresWhenTheOtherColliderIsSwitchedOffOrDestroyed
     rt.Step(3);
     ASSERT_EQ(probe->enters.size(), 2u);
 
-    a->GetComponent<BoxCollider>()->enabled = false;
+    a->GetComponent<BoxCollider>()->SetEnabled(false);
     rt.Step(3);
     EXPECT_EQ(probe->exits, std::vector<std::string>{"A"});
-    a->GetComponent<BoxCollider>()->enabled = true;
+    a->GetComponent<BoxCollider>()->SetEnabled(true);
     rt.Step(3);
     EXPECT_EQ(probe->enters.size(), 3u);
 
@@ -279,7 +279,7 @@ TEST_F(PhysicsTest, CollisionEnterGoesToBothObjectsOnceWithTheImpactSpeed) {
     crate->AddComponent<Rigidbody>();
     auto* crateProbe = crate->AddComponent<ContactProbe>();
     GameObject* shell = rt.CreateObject("Shell", &crate->transform());
-    shell->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+    shell->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
     auto* shellProbe = shell->AddComponent<ContactProbe>();
 
     rt.RunFor(2.0);
@@ -339,6 +339,7 @@ TEST(PhysicsSleepTest, ABoxAtRestSleepsAndEveryKindOfDisturbanceWakesIt) {
         const char* disturbance;
         std::function<void(GameObject& box, GameObject& floor, GameObject& pusher)> apply;
         std::function<void(const GameObject& box)> check;
+        bool floorStays = true;
     };
     const Case cases[] = {
         {"a kinematic shelf moved into it",
@@ -362,7 +363,13 @@ TEST(PhysicsSleepTest, ABoxAtRestSleepsAndEveryKindOfDisturbanceWakesIt) {
          },
          [](const GameObject& box) { EXPECT_NEAR(box.transform().position().x, -2.f, 1e-3f); }},
         {"the floor switched off", [](GameObject&, GameObject& floor, GameObject&) { floor.SetActive(false); },
-         [](const GameObject& box) { EXPECT_LT(box.transform().position().y, -1.f); }},
+         [](const GameObject& box) { EXPECT_LT(box.transform().position().y, -1.f); }, false},
+        {"the floor's collider switched off",
+         [](GameObject&, GameObject& floor, GameObject&) { floor.GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](const GameObject& box) { EXPECT_LT(box.transform().position().y, -1.f); }, false},
+        {"the floor's box moved from under it",
+         [](GameObject&, GameObject& floor, GameObject&) { floor.GetComponent<BoxCollider>()->SetCenter({25, 0, 0}); },
+         [](const GameObject& box) { EXPECT_LT(box.transform().position().y, -1.f); }, false},
     };
     for (const Case& c : cases) {
         Runtime run;
@@ -378,7 +385,7 @@ TEST(PhysicsSleepTest, ABoxAtRestSleepsAndEveryKindOfDisturbanceWakesIt) {
         EXPECT_FALSE(body->IsSleeping()) << c.disturbance;
         run.RunFor(0.5);
         c.check(*box);
-        if (floor->activeInHierarchy()) {
+        if (c.floorStays) {
             run.RunFor(2.0);
             EXPECT_NEAR(box->transform().position().y, 0.25f, 0.01f) << c.disturbance << ": back on the floor";
         }
@@ -433,20 +440,20 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
     const Case cases[] = {
         {"as built", [] {}, 4.5f},
         {"the parent moves", [&] { shelf->transform().SetPosition({0, 0, 8}); }, 7.5f},
-        {"the size changes", [&] { box->size = {1, 1, 3}; }, 6.5f},
-        {"the centre changes", [&] { box->center = {0, 0, -1}; }, 5.5f},
+        {"the size changes", [&] { box->SetSize({1, 1, 3}); }, 6.5f},
+        {"the centre changes", [&] { box->SetCenter({0, 0, -1}); }, 5.5f},
         {"the parent is switched off", [&] { shelf->SetActive(false); }, -1.f},
         {"and on again", [&] { shelf->SetActive(true); }, 5.5f},
-        {"the collider is switched off", [&] { box->enabled = false; }, -1.f},
-        {"and on again", [&] { box->enabled = true; }, 5.5f},
+        {"the collider is switched off", [&] { box->SetEnabled(false); }, -1.f},
+        {"and on again", [&] { box->SetEnabled(true); }, 5.5f},
         {"a new parent, keeping the local pose", [&] { board->transform().SetParent(&stand->transform(), false); }, 17.5f},
         {"the new parent grows", [&] { stand->transform().SetLocalScale({1, 1, 2}); }, 15.f},
         // While its object is off, a collider is passed over until some activation changes.
         {"the new parent is switched off", [&] { stand->SetActive(false); }, -1.f},
-        {"the collider is switched off meanwhile", [&] { box->enabled = false; }, -1.f},
+        {"the collider is switched off meanwhile", [&] { box->SetEnabled(false); }, -1.f},
         {"the parent moves while off", [&] { stand->transform().SetPosition({0, 0, 22}); }, -1.f},
         {"the parent on, the collider still off", [&] { stand->SetActive(true); }, -1.f},
-        {"the collider on again, where the parent went", [&] { box->enabled = true; }, 17.f},
+        {"the collider on again, where the parent went", [&] { box->SetEnabled(true); }, 17.f},
     };
     for (const Case& c : cases) {
         c.apply();
@@ -455,6 +462,58 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
     }
     rt.Step();  // a fixed step's sync sees the same
     EXPECT_NEAR(RayDistance(), 17.f, 1e-3f);
+}
+
+// Each setter reports its collider, so the next query sees the new numbers with nothing
+// else changed; a value set again as it was changes nothing.
+TEST_F(PhysicsTest, EveryShapeTellsTheNextQueryOfItsNewNumbers) {
+    GameObject* ball = rt.CreateObject("Ball");
+    ball->transform().SetPosition({0, 1, 5});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    GameObject* pill = rt.CreateObject("Pill");
+    pill->transform().SetPosition({2, 1, 5});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    GameObject* slab = rt.CreateObject("Slab");
+    slab->transform().SetPosition({4, 1, 5});
+    auto* mesh = slab->AddComponent<MeshCollider>();
+    const auto quadAt = [&](float z) {
+        mesh->SetMesh({{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}}, {0, 1, 2, 0, 2, 3});
+    };
+    quadAt(0);
+    const auto distance = [](float x, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(x, 1, 0), Vector3(0, 0, 1), hit, Physics::Infinity,
+                                Physics::DefaultRaycastLayers, triggers)
+                   ? hit.distance
+                   : -1.f;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float x, distance;
+    };
+    const Case cases[] = {
+        {"the ball as made", [] {}, 0, 4.5f},
+        {"the ball grows", [&] { sphere->SetRadius(1); }, 0, 4.f},
+        {"the ball's centre comes nearer", [&] { sphere->SetCenter({0, 0, -1}); }, 0, 3.f},
+        {"the same centre again", [&] { sphere->SetCenter({0, 0, -1}); }, 0, 3.f},
+        {"the pill as made", [] {}, 2, 4.5f},
+        {"the pill grows wider", [&] { capsule->SetRadius(1); }, 2, 4.f},
+        {"the pill grows taller", [&] { capsule->SetHeight(4); }, 2, 4.f},
+        {"the pill lies along the ray", [&] { capsule->SetDirection(2); }, 2, 3.f},
+        {"the pill's centre goes back", [&] { capsule->SetCenter({0, 0, 1}); }, 2, 4.f},
+        {"the slab as made", [] {}, 4, 5.f},
+        {"the slab's mesh comes nearer", [&] { quadAt(-2); }, 4, 3.f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_NEAR(distance(c.x), c.distance, 5e-3f) << c.change;  // a capsule's margin
+    }
+    sphere->SetIsTrigger(true);
+    EXPECT_LT(distance(0, QueryTriggerInteraction::Ignore), 0.f) << "a trigger now: passed by rays ignoring them";
+    EXPECT_NEAR(distance(0), 3.f, 1e-3f) << "and hit by the others";
+    sphere->SetIsTrigger(false);
+    EXPECT_NEAR(distance(0, QueryTriggerInteraction::Ignore), 3.f, 1e-3f) << "solid again";
 }
 
 TEST_F(PhysicsTest, QueriesInABatchShareOneSyncAndTheFirstAfterItSeesChangesAgain) {
@@ -486,7 +545,7 @@ TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {
     // Parts of a body that stands still: moving or resizing one within it still shows.
     lid->transform().SetLocalPosition({0, 0, -1});
     EXPECT_NEAR(RayDistance(), 3.75f, 1e-3f);
-    lidBox->center = {0, 0, -1};
+    lidBox->SetCenter({0, 0, -1});
     EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);
     rt.Step();
     EXPECT_NEAR(RayDistance(), 2.75f, 1e-3f);
