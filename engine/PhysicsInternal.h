@@ -79,6 +79,7 @@ struct ColliderState {
     BodyLink link;
     bool queued = false;  // in the world's list of colliders to look at
     bool watched = false;  // listed on its transform, which reports its moves
+    bool movedSinceStep = false;  // a trigger on a body: built or moved since the last step
 };
 
 // What a body's member check last read: its pose and each member's placement.
@@ -193,6 +194,8 @@ struct WorldImpl {
     // fixed step's sync brings the rest of Bullet's side up to date.
     void SyncChanges();
     void SyncStep();
+    // Lets the triggers on bodies that stood still since the last step sleep through it.
+    void SettleTriggers();
     void SyncMovedColliders();
     void BringUpToDate(Collider& c);
     void MarkMoved(Collider& c);
@@ -260,6 +263,8 @@ struct WorldImpl {
     // sync's time went on such objects' memory) until its object becomes active again.
     std::vector<char> colliderParked, bodyParked;
     std::vector<StepSeen> stepSeen;  // beside each collider: as its last sync saw it
+    std::vector<Collider*> bodyTriggers;  // triggers on a body, standalone in Bullet
+    bool staticsChanged = true;  // a static collider was built or moved since the last step
     std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> movedBodies;
     bool wholeSyncDue = true;  // bodies came or went, or a new scene: a query syncs everything

@@ -333,8 +333,15 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     st.object->setCollisionFlags(flags);
     // A static object sleeps: Bullet then skips its bounding box each step (a move here
     // updates it) and every pair whose other side sleeps too, such as boxes at rest on
-    // the floor, whose contacts stay as they were until something wakes them.
+    // the floor, whose contacts stay as they were until something wakes them. A trigger
+    // on a body sleeps through the steps it stands still (SettleTriggers).
     st.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (body) {
+        bodyTriggers.push_back(&c);
+        st.movedSinceStep = true;
+    } else {
+        staticsChanged = true;
+    }
     st.object->setFriction(0.6f);
     st.pose = ColliderWorldTransform(c);
     st.object->setWorldTransform(st.pose);
@@ -343,12 +350,13 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
 }
 
 // Bodies asleep against an object that moves or leaves would stay where they slept, in
-// the air or inside it: they are woken.
+// the air or inside it: they are woken. A static collider has nothing to wake: woken, it
+// would only have Bullet test its pairs at every step from then on.
 void WorldImpl::WakeTouching(const btCollisionObject& obj) {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = m->getBody0() == &obj ? m->getBody1() : m->getBody1() == &obj ? m->getBody0() : nullptr;
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 
@@ -358,6 +366,7 @@ void WorldImpl::ReleaseCollider(Collider& c) {
         WakeTouching(*st.object);
         world.removeCollisionObject(st.object.get());
         st.object.reset();
+        if (st.body) std::erase(bodyTriggers, &c);
     }
     if (st.member && st.body) DetachBody(*st.body, true);
     st.member = false;
@@ -596,6 +605,8 @@ void WorldImpl::BringUpToDate(Collider& c) {
                 st.object->setWorldTransform(pose);
                 world.updateSingleAabb(st.object.get());
                 WakeTouching(*st.object);
+                if (st.body) st.movedSinceStep = true;
+                else staticsChanged = true;
             }
         }
     }
@@ -756,8 +767,22 @@ void WorldImpl::ObjectActivated(const GameObject& go) {
     }
 }
 
+// A trigger that stood still since the last step, while no static collider came or moved,
+// has the same contacts as at that step: Bullet keeps them while both sides of a pair
+// sleep. Anything else that could touch it anew (a dynamic body moving, a kinematic
+// body) is awake itself.
+void WorldImpl::SettleTriggers() {
+    for (Collider* c : bodyTriggers) {
+        ColliderState& st = *c->state_;
+        st.object->forceActivationState(st.movedSinceStep || staticsChanged ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        st.movedSinceStep = false;
+    }
+    staticsChanged = false;
+}
+
 void WorldImpl::Step(float dt) {
     SyncStep();
+    SettleTriggers();
     for (Rigidbody* r : bodies) {
         BodyState& bs = *r->state_;
         if (!bs.inWorld) continue;

@@ -214,6 +214,37 @@ TEST_F(PhysicsTest, TriggerExitFiresWhenTheOtherColliderIsSwitchedOffOrDestroyed
     EXPECT_EQ(probe->exits, (std::vector<std::string>{"A", "B", "A", "A"}));
 }
 
+// A trigger on a body sleeps through the steps it stands still; what it touches stays
+// touched, and whatever comes or goes meanwhile is still told.
+TEST_F(PhysicsTest, AStillTriggerOnABodyKeepsItsContactsAndSeesWhatComesAndGoes) {
+    MakeFloor(rt);
+    GameObject* sensor = MakeBox(rt, "Sensor", {0, 0.45f, 0}, Vector3(1), true);
+    sensor->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* probe = sensor->AddComponent<ContactProbe>();
+    GameObject* shelf = MakeBox(rt, "Shelf", {5, 0.5f, 0}, Vector3(1));
+    using Names = std::vector<std::string>;
+
+    rt.RunFor(2.0);
+    EXPECT_EQ(probe->enters, Names{"Floor"});
+    EXPECT_TRUE(probe->exits.empty()) << "standing still on the floor";
+
+    shelf->transform().SetPosition({0.5f, 0.5f, 0});
+    rt.Step(3);
+    EXPECT_EQ(probe->enters, (Names{"Floor", "Shelf"})) << "a static collider moved into it";
+    MakeBox(rt, "Crate", {-0.5f, 0.5f, 0}, Vector3(0.5f));
+    rt.Step(3);
+    EXPECT_EQ(probe->enters.back(), "Crate") << "a static collider made inside it";
+    shelf->GetComponent<BoxCollider>()->SetCenter({5, 0, 0});
+    rt.Step(3);
+    EXPECT_EQ(probe->exits, Names{"Shelf"}) << "a static collider's box moved away";
+
+    rt.RunFor(1.0);
+    sensor->transform().SetPosition({0, 5, 0});
+    rt.Step(3);
+    EXPECT_EQ(probe->exits, (Names{"Shelf", "Floor", "Crate"})) << "the trigger lifted off everything";
+    EXPECT_EQ(probe->enters.size(), 3u);
+}
+
 TEST_F(PhysicsTest, NamedLayersAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
