@@ -2,6 +2,7 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/PhysicsInternal.h"
@@ -38,20 +39,45 @@ bool ObjectMayPass(const btBroadphaseProxy* bp, const QueryFilter& f, const btCo
     return p->collider && f.Accepts(*p->collider);
 }
 
+// The nearest hit. Bullet passes on only hits nearer than m_closestHitFraction; held just
+// above the best one, it passes on hits at the same distance too, which are not taken
+// (the first one found stays) but tell that the answer rests on Bullet's order.
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     const QueryFilter& filter;
+    std::vector<RayCache::Met>* met;  // where to list the colliders the ray meets, or null
     Collider* best = nullptr;
+    float bestFraction = 1.f;
+    bool tie = false;  // another collider was hit at the best distance
     btVector3 normal{0, 0, 0};
-    explicit ClosestRay(const QueryFilter& f) : filter(f) {}
-    bool needsCollision(btBroadphaseProxy* bp) const override { return ObjectMayPass(bp, filter); }
+    ClosestRay(const QueryFilter& f, std::vector<RayCache::Met>* m) : filter(f), met(m) {}
+    bool needsCollision(btBroadphaseProxy* bp) const override {
+        const bool pass = ObjectMayPass(bp, filter);
+        if (met) ListMet(bp, pass);
+        return pass;
+    }
+    void ListMet(const btBroadphaseProxy* bp, bool pass) const {
+        const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(bp->m_clientObject));
+        if (!p) return;
+        if (p->kind != ProxyKind::Body) {
+            met->push_back({p->collider, pass});
+            return;
+        }
+        for (Collider* c : WorldImpl::MembersOf(*p)) met->push_back({c, filter.Accepts(*c)});
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const Proxy* p = ProxyOf(r.m_collisionObject);
         Collider* c = p ? WorldImpl::ColliderOf(*p, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
         if (!c || !filter.Accepts(*c)) return m_closestHitFraction;
-        if (r.m_hitFraction < m_closestHitFraction || !best) {
-            m_closestHitFraction = r.m_hitFraction;
+        if (best && r.m_hitFraction == bestFraction) {
+            tie = tie || c != best;
+            return r.m_hitFraction;
+        }
+        if (r.m_hitFraction < bestFraction || !best) {
+            bestFraction = r.m_hitFraction;
+            m_closestHitFraction = std::nextafter(bestFraction, 2.f);
             m_collisionObject = r.m_collisionObject;
             best = c;
+            tie = false;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         }
@@ -162,18 +188,36 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDist
     QuerySync();
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
+    // Rays always have these two as made by MakeFilter; the key holds the rest.
+    const bool cacheable = !f.ignoreRoot && f.collisionLayer < 0;
+    const RayCache::Key key{origin, dir, maxDistance, f.layerMask, f.hitTriggers};
+    if (const RayCache::Answer* kept = cacheable ? rays.Find(key, f) : nullptr) {
+        if (kept->hit) out = kept->result;
+        return kept->hit;
+    }
     const Vector3 d = dir / len;
     const float dist = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
-    ClosestRay cb(f);
+    met.clear();
+    ClosestRay cb(f, cacheable ? &met : nullptr);
     world.rayTest(from, to, cb);
-    if (!cb.best) return false;
-    out.collider = cb.best;
-    out.distance = cb.m_closestHitFraction * dist;
-    out.point = origin + d * out.distance;
-    const btVector3 n = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 0, 0);
-    out.normal = FromBt(n);
-    return true;
+    RayCache::Answer answer;
+    if (cb.best) {
+        answer.hit = true;
+        answer.result.collider = cb.best;
+        answer.result.distance = cb.bestFraction * dist;
+        answer.result.point = origin + d * answer.result.distance;
+        const btVector3 n = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 0, 0);
+        answer.result.normal = FromBt(n);
+        out = answer.result;
+    }
+    if (cacheable && !cb.tie) {
+        // What lies beyond the hit cannot come before it unless it moves, and a move is
+        // reported where it ends.
+        const btVector3 decided = cb.best ? ToBt(origin + d * std::min(dist, answer.result.distance)) : to;
+        rays.Keep(key, answer, from, decided, met);
+    }
+    return answer.hit;
 }
 
 std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,

@@ -151,6 +151,7 @@ Vector3 FromBt(const btVector3& v);
 btQuaternion ToBt(const Quaternion& q);
 Quaternion FromBt(const btQuaternion& q);
 btTransform MakeTransform(const Vector3& p, const Quaternion& q);
+bool SameTransform(const btTransform& a, const btTransform& b);  // bit for bit
 
 // Options shared by the world's queries.
 struct QueryFilter {
@@ -159,6 +160,57 @@ struct QueryFilter {
     const Transform* ignoreRoot = nullptr;  // skip colliders on this object and below it
     int collisionLayer = -1;                // >= 0: skip layers this layer does not collide with
     bool Accepts(const Collider& c) const;
+};
+
+// The nearest-hit rays asked again with nothing changed along them: most frames the view
+// stands still and asks the rays of the frame before. An answer is kept while no collider
+// came, went, moved or changed shape within reach of the stretch of ray that decided it
+// (up to the hit, or the whole ray on a miss), and is given again only while every
+// collider the ray met passes or fails the filter as it did. An answer that rested on
+// the order Bullet visits its objects (two colliders hit at the same distance) is not
+// kept.
+class RayCache {
+public:
+    // A ray as asked, compared bit for bit.
+    struct Key {
+        Vector3 origin{0}, direction{0};
+        float maxDistance = 0;
+        int layerMask = 0;
+        bool hitTriggers = false;
+        bool operator==(const Key& o) const;
+    };
+    // A collider whose box the ray crossed, and whether the filter let it through.
+    struct Met {
+        Ref<Collider> collider;
+        bool accepted = false;
+    };
+    struct Answer {
+        bool hit = false;
+        RaycastHit result;
+    };
+
+    // The kept answer to `key`, or null.
+    const Answer* Find(const Key& key, const QueryFilter& filter) const;
+    // Keeps an answer that the stretch from..to decided, having met `met` on the way.
+    void Keep(const Key& key, const Answer& answer, const btVector3& from, const btVector3& to, std::vector<Met>& met);
+    // Something changed within this box: answers whose stretch reaches it are dropped.
+    void Touched(const btVector3& min, const btVector3& max);
+    bool empty() const { return live_ == 0; }
+    void Clear();
+
+private:
+    struct Entry {
+        bool live = false;
+        Key key;
+        Answer answer;
+        btVector3 from{0, 0, 0}, to{0, 0, 0};
+        btVector3 min{0, 0, 0}, max{0, 0, 0};  // the stretch's box, widened by the reach
+        std::vector<Met> met;
+    };
+    static constexpr std::size_t kEntries = 16;
+    Entry entries_[kEntries];
+    std::size_t next_ = 0;
+    int live_ = 0;
 };
 
 struct SweepHit {
@@ -215,6 +267,11 @@ struct WorldImpl {
     void ColliderDestroyed(Collider& c);
     void SceneLoaded();
     void SetGravity(const Vector3& g);
+    // Tells the ray cache that this object's region changes (call before and after).
+    void Touch(const btCollisionObject& obj);
+    // Around a step: dynamic bodies that the step moved touch the ray cache.
+    void NoteBodiesBeforeStep();
+    void TouchBodiesMovedByStep();
 
     // Queries (they sync first).
     bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit& out);
@@ -231,6 +288,7 @@ struct WorldImpl {
     static Rigidbody* BodyOf(const Collider& c);
     // The collider a contact or hit on `proxy` belongs to; `childIndex` is Bullet's shape index.
     static Collider* ColliderOf(const Proxy& proxy, int childIndex);
+    static const std::vector<Collider*>& MembersOf(const Proxy& body);
     // A body's velocity at a point, as it was before the last step.
     static Vector3 VelocityAt(const Rigidbody* r, const Vector3& point);
 
@@ -272,6 +330,14 @@ struct WorldImpl {
     std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
     bool betweenFrames = true;  // after the end of a frame: destruction is scene or runtime teardown
     bool delivering = false;
+    RayCache rays;
+    std::vector<RayCache::Met> met;  // the colliders the ray being asked met so far
+    struct BodyBefore {
+        const btRigidBody* rb;
+        btTransform pose;
+        btVector3 min, max;
+    };
+    std::vector<BodyBefore> bodiesBefore;  // this step's dynamic bodies, as they were
     int queryBatches = 0;       // query batches open now
     bool batchSynced = false;   // the open batch made its sync
     std::uint64_t steps = 0;

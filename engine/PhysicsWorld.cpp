@@ -19,6 +19,11 @@ btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w)
 Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
 bool Pairable(const Proxy& a, const Proxy& b) {
     const Rigidbody* ba = a.body;
     const Rigidbody* bb = b.body;
@@ -53,6 +58,12 @@ Collider* WorldImpl::ColliderOf(const Proxy& proxy, int childIndex) {
     if (!bs || bs->members.empty()) return nullptr;
     if (childIndex >= 0 && std::size_t(childIndex) < bs->members.size()) return bs->members[std::size_t(childIndex)];
     return bs->members.front();
+}
+
+const std::vector<Collider*>& WorldImpl::MembersOf(const Proxy& body) {
+    static const std::vector<Collider*> none;
+    const BodyState* bs = body.body ? body.body->state_.get() : nullptr;
+    return bs ? bs->members : none;
 }
 
 Rigidbody* WorldImpl::BodyOf(const Collider& c) {
@@ -211,11 +222,6 @@ btTransform BodyWorldTransform(const Transform& t, const Vector3& com) {
     return MakeTransform(t.position() + q * com, q);
 }
 
-bool SameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
-           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
-}
-
 bool NearlySameTransform(const btTransform& a, const btTransform& b) {
     const float e = 1e-5f;
     if ((a.getOrigin() - b.getOrigin()).length2() > e * e) return false;
@@ -346,6 +352,7 @@ bool WorldImpl::Build(Collider& c, Rigidbody* body, const ShapeKey& key) {
     st.pose = ColliderWorldTransform(c);
     st.object->setWorldTransform(st.pose);
     world.addCollisionObject(st.object.get(), 1, -1);
+    Touch(*st.object);
     return true;
 }
 
@@ -364,6 +371,7 @@ void WorldImpl::ReleaseCollider(Collider& c) {
     ColliderState& st = *c.state_;
     if (st.object) {
         WakeTouching(*st.object);
+        Touch(*st.object);
         world.removeCollisionObject(st.object.get());
         st.object.reset();
         if (st.body) std::erase(bodyTriggers, &c);
@@ -385,6 +393,7 @@ void WorldImpl::DetachBody(Rigidbody& r, bool keepVelocity) {
         } else {
             bs.savedVelocity = bs.savedAngular = Vector3(0);
         }
+        Touch(*bs.rb);
         world.removeRigidBody(bs.rb.get());
         bs.inWorld = false;
         --bodiesInWorld;
@@ -462,6 +471,7 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
         bs.rb->setCcdSweptSphereRadius(std::max(extent * 0.4f, 1e-3f));
     }
     world.addRigidBody(bs.rb.get(), 1, -1);
+    Touch(*bs.rb);
     if (!bs.useGravity) bs.rb->setGravity(btVector3(0, 0, 0));
     if (!bs.kinematic) {
         bs.rb->setLinearVelocity(ToBt(bs.savedVelocity));
@@ -529,6 +539,7 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
         for (std::size_t i = 0; i < bs.members.size(); ++i) {
             const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);
             if (!NearlySameTransform(rel, bs.compound->getChildTransform(int(i)))) {
+                if (!reshaped) Touch(rb);
                 bs.compound->updateChildTransform(int(i), rel, false);
                 reshaped = true;
             }
@@ -538,6 +549,7 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
     rb.setDamping(BulletDamping(r.drag), BulletDamping(r.angularDrag));
 
     if (followTransform && !SameTransform(pose, rb.getWorldTransform())) {
+        if (!reshaped) Touch(rb);
         rb.setWorldTransform(pose);
         if (!bs.kinematic) {
             rb.setInterpolationWorldTransform(pose);
@@ -545,7 +557,10 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
         }
         reshaped = true;
     }
-    if (reshaped) world.updateSingleAabb(&rb);
+    if (reshaped) {
+        world.updateSingleAabb(&rb);
+        Touch(rb);
+    }
     bs.lastPosition = t.position();
     bs.lastRotation = t.rotation();
     if (bs.kinematic) {
@@ -601,9 +616,11 @@ void WorldImpl::BringUpToDate(Collider& c) {
         if (st.object) {
             const btTransform pose = ColliderWorldTransform(c);
             if (!SameTransform(pose, st.pose)) {
+                Touch(*st.object);
                 st.pose = pose;
                 st.object->setWorldTransform(pose);
                 world.updateSingleAabb(st.object.get());
+                Touch(*st.object);
                 WakeTouching(*st.object);
                 if (st.body) st.movedSinceStep = true;
                 else staticsChanged = true;
@@ -789,7 +806,9 @@ void WorldImpl::Step(float dt) {
         bs.preStepVelocity = FromBt(bs.rb->getLinearVelocity());
         bs.preStepAngular = FromBt(bs.rb->getAngularVelocity());
     }
+    NoteBodiesBeforeStep();
     world.stepSimulation(dt, 0, dt);
+    TouchBodiesMovedByStep();
     for (Rigidbody* r : bodies) {
         BodyState& bs = *r->state_;
         if (!bs.inWorld || bs.kinematic || !bs.rb->isActive()) continue;
@@ -995,6 +1014,7 @@ void WorldImpl::SceneLoaded() {
     for (Rigidbody* r : bodies) DetachBody(*r, true);
     for (Collider* c : colliders) ReleaseCollider(*c);
     dying.clear();
+    rays.Clear();
     wholeSyncDue = true;
 }
 

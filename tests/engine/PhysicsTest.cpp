@@ -3,6 +3,7 @@
 // queries that see every change made since the last one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,7 +242,9 @@ TEST_F(PhysicsTest, AStillTriggerOnABodyKeepsItsContactsAndSeesWhatComesAndGoes)
     rt.RunFor(1.0);
     sensor->transform().SetPosition({0, 5, 0});
     rt.Step(3);
-    EXPECT_EQ(probe->exits, (Names{"Shelf", "Floor", "Crate"})) << "the trigger lifted off everything";
+    Names exits = probe->exits;
+    std::sort(exits.begin(), exits.end());  // leaves of one step come in no set order
+    EXPECT_EQ(exits, (Names{"Crate", "Floor", "Shelf"})) << "the trigger lifted off everything";
     EXPECT_EQ(probe->enters.size(), 3u);
 }
 
@@ -423,6 +426,13 @@ TEST(PhysicsSleepTest, ABoxAtRestSleepsAndEveryKindOfDisturbanceWakesIt) {
     }
 }
 
+// A change made to the world, and how far a ray then goes to the first collider (-1: none).
+struct RayCase {
+    const char* change;
+    std::function<void()> apply;
+    float distance;
+};
+
 // The distance a ray along +z from the origin travels to the first collider, or -1.
 float RayDistance() {
     RaycastHit hit;
@@ -463,12 +473,7 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
     GameObject* stand = rt.CreateObject("Stand");
     stand->transform().SetPosition({0, 0, 20});
 
-    struct Case {
-        const char* change;
-        std::function<void()> apply;
-        float distance;
-    };
-    const Case cases[] = {
+    const RayCase cases[] = {
         {"as built", [] {}, 4.5f},
         {"the parent moves", [&] { shelf->transform().SetPosition({0, 0, 8}); }, 7.5f},
         {"the size changes", [&] { box->SetSize({1, 1, 3}); }, 6.5f},
@@ -486,7 +491,7 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeOfAStaticColliderSinceTheLastOne) {
         {"the parent on, the collider still off", [&] { stand->SetActive(true); }, -1.f},
         {"the collider on again, where the parent went", [&] { box->SetEnabled(true); }, 17.f},
     };
-    for (const Case& c : cases) {
+    for (const RayCase& c : cases) {
         c.apply();
         EXPECT_NEAR(RayDistance(), c.distance, 1e-3f) << c.change;
         EXPECT_NEAR(RayDistance(), c.distance, 1e-3f) << c.change << ", asked again";
@@ -545,6 +550,47 @@ TEST_F(PhysicsTest, EveryShapeTellsTheNextQueryOfItsNewNumbers) {
     EXPECT_NEAR(distance(0), 3.f, 1e-3f) << "and hit by the others";
     sphere->SetIsTrigger(false);
     EXPECT_NEAR(distance(0, QueryTriggerInteraction::Ignore), 3.f, 1e-3f) << "solid again";
+}
+
+// The same ray asked again may be answered as before only while nothing along it changed:
+// each case asks twice, so a kept answer that outlived a change shows.
+TEST_F(PhysicsTest, ARayAskedAgainSeesEveryChangeAlongIt) {
+    constexpr int kHidden = 9;
+    MakeFloor(rt);
+    GameObject* wall = MakeBox(rt, "Wall", {0, 1, 6}, Vector3(1));
+    GameObject* veil = MakeBox(rt, "Veil", {0, 1, 3}, Vector3(1));
+    veil->layer = kHidden;
+    GameObject* ball = rt.CreateObject("Ball");
+    ball->transform().SetPosition({0, 3, 4.5f});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.6f);
+    ball->AddComponent<Rigidbody>()->freezeRotation = true;
+    GameObject* crate = nullptr;
+    const auto distance = [] {
+        RaycastHit hit;
+        const int mask = Physics::DefaultRaycastLayers & ~(1 << kHidden);
+        return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.f, mask) ? hit.distance : -1.f;
+    };
+
+    const RayCase cases[] = {
+        {"as built, the veil on a layer the ray skips", [] {}, 5.5f},
+        {"the veil comes to a layer the ray sees", [&] { veil->layer = layers::Default; }, 2.5f},
+        {"the veil is switched off", [&] { veil->SetActive(false); }, 5.5f},
+        {"and on again", [&] { veil->SetActive(true); }, 2.5f},
+        {"the veil back on the skipped layer", [&] { veil->layer = kHidden; }, 5.5f},
+        {"the wall goes to it too", [&] { wall->layer = kHidden; }, -1.f},
+        {"and back", [&] { wall->layer = layers::Default; }, 5.5f},
+        {"a crate is made on the ray", [&] { crate = MakeBox(rt, "Crate", {0, 1, 4}, Vector3(1)); }, 3.5f},
+        {"the crate is destroyed", [&] { Destroy(crate); rt.Step(); }, 5.5f},
+        {"a dynamic ball falls through the ray onto the floor", [&] { rt.RunFor(1.5); }, 4.053f},
+        {"the wall moves nearer, the ball in front", [&] { wall->transform().SetPosition({0, 1, 5.7f}); }, 4.053f},
+        {"the ball is taken away", [&] { ball->transform().SetPosition({5, 3, 4.5f}); }, 5.2f},
+    };
+    for (const RayCase& c : cases) {
+        c.apply();
+        EXPECT_NEAR(distance(), c.distance, 0.01f) << c.change;
+        rt.Step();
+        EXPECT_NEAR(distance(), c.distance, 0.01f) << c.change << ", a frame later";
+    }
 }
 
 TEST_F(PhysicsTest, QueriesInABatchShareOneSyncAndTheFirstAfterItSeesChangesAgain) {
