@@ -167,6 +167,9 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    // Turning by nothing is no move: normalised again, the rotation would step to a
+    // neighbouring value and back every frame, and each step moves what hangs on it.
+    if (eulerDegrees == Vector3(0)) return;
     const Quaternion q = EulerToQuaternion(eulerDegrees);
     if (worldSpace) SetRotation(q * rotation());
     else SetLocalRotation(localRotation_ * q);

@@ -56,6 +56,24 @@ TEST(TransformTest, EulerAnglesRoundTripInTheEngineOrder) {
     ExpectNear(EulerToQuaternion({30, 90, 0}) * Vector3(0, 0, 1), {std::cos(glm::radians(30.f)), -0.5f, 0});
 }
 
+// A view turned by a still pointer is asked to turn by nothing every frame: that must
+// leave the pose bit for bit, or everything on it (colliders, cameras) moves each frame.
+TEST(TransformTest, TurningByNothingLeavesThePoseAsItIs) {
+    Runtime rt;
+    Transform& t = rt.CreateObject("view")->transform();
+    t.SetLocalRotation(Quaternion(0.886978745f, 0, 0.461810499f, 0));  // renormalised, it steps to a neighbour and back
+    const Quaternion before = t.localRotation();
+    const std::uint64_t version = t.version();
+    for (bool worldSpace : {false, true}) {
+        t.Rotate({0, 0, 0}, worldSpace);
+        t.Rotate({0, 0, 0}, worldSpace);
+    }
+    EXPECT_EQ(t.version(), version);
+    EXPECT_EQ(t.localRotation(), before);
+    t.Rotate({0, 10, 0});
+    EXPECT_NE(t.version(), version) << "a real turn still turns";
+}
+
 TEST(TransformTest, ParentingUnderOwnChildIsRefused) {
     Runtime rt;
     LogCapture log;
