@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -109,6 +110,10 @@ struct BodyState {
     bool useGravity = true;
     bool freezeRotation = false;
     int layer = 0;
+    // The damping Bullet has (NaN: none set yet on this Bullet body).
+    float drag = std::numeric_limits<float>::quiet_NaN();
+    float angularDrag = std::numeric_limits<float>::quiet_NaN();
+    bool reported = false;  // moved or changed since the last step: the step syncs it
     Vector3 com{0};  // centre of mass in the object's rotated frame
     // The pose last written to (or read from) the transform, to spot the game moving it.
     Vector3 lastPosition{0};
@@ -299,6 +304,8 @@ struct WorldImpl {
     void DetachBody(Rigidbody& r, bool keepVelocity);
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r, bool forStep);
+    // Whether the step's sync would find nothing to do for a body nothing reported.
+    static bool Settled(const Rigidbody& r);
     void SyncCollider(Collider& c);
     void ScanContacts();
     void DeliverExitsOf(Collider& gone);

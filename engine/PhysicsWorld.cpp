@@ -451,6 +451,7 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
     info.m_friction = 0.6f;
     info.m_restitution = 0.f;
     bs.rb = std::make_unique<btRigidBody>(info);
+    bs.drag = bs.angularDrag = std::numeric_limits<float>::quiet_NaN();  // a new body: no damping yet
     bs.proxy = Proxy{ProxyKind::Body, nullptr, &r, bs.layer, !bs.kinematic, false};
     bs.rb->setUserPointer(&bs.proxy);
     if (bs.kinematic) {
@@ -546,7 +547,11 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
         }
     }
     if (reshaped) bs.compound->recalculateLocalAabb();
-    rb.setDamping(BulletDamping(r.drag), BulletDamping(r.angularDrag));
+    if (r.drag != bs.drag || r.angularDrag != bs.angularDrag) {
+        rb.setDamping(BulletDamping(r.drag), BulletDamping(r.angularDrag));
+        bs.drag = r.drag;
+        bs.angularDrag = r.angularDrag;
+    }
 
     if (followTransform && !SameTransform(pose, rb.getWorldTransform())) {
         if (!reshaped) Touch(rb);
@@ -732,13 +737,31 @@ void WorldImpl::SyncStep() {
             return Sync(true);  // a body to build or take out: the whole sync does that
         }
     }
+    for (Rigidbody* r : movedBodies) r->state_->reported = true;
     ForgetMoved();  // what the bodies' sync moves (MovePosition) is for the next sync
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (bodyParked[i]) continue;
-        BodyState& bs = *bodies[i]->state_;
+        Rigidbody& r = *bodies[i];
+        BodyState& bs = *r.state_;
+        const bool due = bs.reported || !Settled(r);
+        bs.reported = false;
+        if (!due) continue;
         bs.gather = bs.members;
-        SyncBody(*bodies[i], true);
+        SyncBody(r, true);
     }
+}
+
+// A body that nothing moved or changed, with nothing pending, is as Bullet has it.
+bool WorldImpl::Settled(const Rigidbody& r) {
+    const BodyState& bs = *r.state_;
+    const Rigidbody::Pending& p = r.pending_;
+    const bool sameFields = r.isKinematic == bs.kinematic && r.mass == bs.mass && r.useGravity == bs.useGravity &&
+                            r.freezeRotation == bs.freezeRotation && r.drag == bs.drag &&
+                            r.angularDrag == bs.angularDrag && r.gameObject().layer == bs.layer;
+    const bool nothingPending = !p.move && !p.rotate && !p.setVelocity && !p.setAngular && !p.wake &&
+                                p.force == Vector3(0) && p.impulse == Vector3(0) && p.torque == Vector3(0) &&
+                                p.torqueImpulse == Vector3(0);
+    return bs.inWorld && !bs.dirty && sameFields && nothingPending;
 }
 
 void WorldImpl::SyncMovedColliders() {

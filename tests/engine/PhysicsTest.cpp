@@ -433,6 +433,34 @@ struct RayCase {
     float distance;
 };
 
+// A body that lies still is left alone by the step until something about it changes; a
+// field written straight on it is such a change, though nothing reports it.
+TEST(PhysicsSleepTest, ABodyAsleepTakesItsNewFieldsAtTheNextStep) {
+    struct Case {
+        const char* change;
+        bool gravity;  // at first: without it, the box sleeps in the air
+        std::function<void(Rigidbody&)> apply;
+        float highestAfter;
+    };
+    const Case cases[] = {
+        {"gravity switched on for a box asleep in the air", false, [](Rigidbody& b) { b.useGravity = true; }, 0.3f},
+        {"a box asleep on the floor put on a layer that passes through it", true,
+         [](Rigidbody& b) { b.gameObject().layer = layers::IgnoreCollision; }, -1.f},
+    };
+    for (const Case& c : cases) {
+        Runtime run;
+        MakeFloor(run);
+        GameObject* box = MakeBox(run, "Crate", {0, c.gravity ? 0.25f : 1.f, 0}, Vector3(0.5f));
+        auto* body = box->AddComponent<Rigidbody>();
+        body->useGravity = c.gravity;
+        run.RunFor(3.0);
+        ASSERT_TRUE(body->IsSleeping()) << c.change;
+        c.apply(*body);
+        run.RunFor(1.0);
+        EXPECT_LT(box->transform().position().y, c.highestAfter) << c.change;
+    }
+}
+
 // The distance a ray along +z from the origin travels to the first collider, or -1.
 float RayDistance() {
     RaycastHit hit;
