@@ -24,7 +24,8 @@
 // one side; a collision pair needs a dynamic body on one side; two static colliders never
 // touch. Queries first sync the world, so they see this frame's transforms: what moved or
 // changed shape since the last sync; layers, switched-off colliders and inactive objects
-// they check as they go.
+// they check as they go. The nearest-hit ray asked again with nothing changed along it
+// gets its last answer again (the world tells its ray cache what changed where).
 #pragma once
 
 #include <limits>
