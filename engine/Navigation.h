@@ -74,6 +74,8 @@ struct NavMeshBuildSettings {
     bool nearQueryWhileStanding = true;
     // With more walkers than this, one pressed on every side samples a quality lower.
     int thickCrowdWalkers = 16;
+    // One who stands still with no one within its reach sits out the crowd's step.
+    bool loneStandersSitOut = true;
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
@@ -222,6 +224,7 @@ public:
     };
     std::vector<ObstacleOutline> Obstacles() const;
     std::size_t agentCount() const;      // agents placed in the crowd
+    std::size_t agentsSittingOut() const;  // of them, those the last frame's steps left out
     std::size_t obstacleCount() const;   // obstacles cut into the mesh
     double lastBuildMilliseconds() const;
     std::uint32_t buildCount() const;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/ColliderGeometry.h"
@@ -110,6 +111,8 @@ struct NavImpl {
     void FlushTileCache();
     void SyncAgents();
     void StepCrowd(float dt);
+    void HoldLoneStanders(float h);
+    void ReleaseHeld();
     void AfterStep(float dt);
 
     // Agents.
@@ -128,6 +131,8 @@ struct NavImpl {
     CrowdRole Role(const NavMeshAgent& a) const;
     void Widen(const NavMeshAgent& a);  // counts the agent's radius into widestRadius
     float RemainingDistance(const NavMeshAgent& a) const;
+    // True when the remaining distance is surely longer than `d`, told without the path.
+    bool FartherThan(const NavMeshAgent& a, float d) const;
 
     // Obstacles.
     void AddObstacle(NavMeshObstacle& o);
@@ -170,6 +175,11 @@ struct NavImpl {
 
     float widestRadius = 0.f;     // of any agent placed in this crowd so far
     int walkersLastStep = 0;       // agents on their way after the last step
+    // The build and mesh change the crowd last stepped on; the crowd indices of those
+    // held out of the current step, and the most held out of one step in the last frame.
+    std::pair<std::uint32_t, std::uint32_t> steppedAt{0, 0};
+    std::vector<int> held;
+    int heldLastStep = 0;
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
     std::vector<Ref<NavMeshAgent>> syncList;      // SyncAgents' copy of `agents`, kept for its room
     std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there
