@@ -388,17 +388,17 @@ bool Still(const dtCrowdAgent& ag) {
 // comes within its reach or it sets off.
 void NavImpl::HoldLoneStanders(float h) {
     held.clear();
-    const int count = crowd->getAgentCount();
-    for (int i = 0; i < count; ++i) {
+    inCrowd.clear();  // every agent the crowd holds is one of ours, placed
+    for (const auto& ref : agents)
+        if (const NavMeshAgent* a = ref.get(); a && IsPlaced(*a)) inCrowd.push_back(a->crowdIndex_);
+    for (const int i : inCrowd) {
         dtCrowdAgent* ag = crowd->getEditableAgent(i);
-        const NavMeshAgent* a = slots[std::size_t(i)].get();
-        if (!a || !Standing(*a) || !Still(*ag)) continue;
+        if (!Standing(*slots[std::size_t(i)].get()) || !Still(*ag)) continue;
+        const Vector3 at = ToVec(ag->npos);
         const float reach = ag->params.collisionQueryRange;
-        bool alone = true;
-        for (int j = 0; j < count && alone; ++j) {
-            const dtCrowdAgent* other = crowd->getAgent(j);
-            alone = j == i || !other->active || DistXZ(other->npos, ToVec(ag->npos)) > reach;
-        }
+        const bool alone = std::none_of(inCrowd.begin(), inCrowd.end(), [&](int j) {
+            return j != i && DistXZ(crowd->getAgent(j)->npos, at) <= reach;
+        });
         if (!alone) continue;
         ag->state = DT_CROWDAGENT_STATE_INVALID;
         ag->nneis = 0;               // as the step would find

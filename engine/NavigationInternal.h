@@ -179,6 +179,7 @@ struct NavImpl {
     // held out of the current step, and the most held out of one step in the last frame.
     std::pair<std::uint32_t, std::uint32_t> steppedAt{0, 0};
     std::vector<int> held;
+    std::vector<int> inCrowd;  // HoldLoneStanders' list of the crowd's agents, kept for its room
     int heldLastStep = 0;
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
     std::vector<Ref<NavMeshAgent>> syncList;      // SyncAgents' copy of `agents`, kept for its room
