@@ -44,8 +44,8 @@ namespace engine {
 class NavigationWorld;
 namespace nav_detail {
 struct NavImpl;
-// How an agent takes part in the crowd: the avoidance quality it samples with (-1: none)
-// and how far round it the crowd looks for others and walls.
+// How an agent takes part in the crowd: the crowd's avoidance settings it samples with
+// (-1: none) and how far round it the crowd looks for others and walls.
 struct CrowdRole {
     int avoidance = -2;
     float queryRange = -1.f;
@@ -72,7 +72,8 @@ struct NavMeshBuildSettings {
     int avoidanceQuality = 3;
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
-    // With more walkers than this, one pressed on every side samples a quality lower.
+    // With more walkers than this, one pressed on every side samples a quality lower,
+    // refining its choice one time fewer (where it refines more than once).
     int thickCrowdWalkers = 16;
     // One who stands still with no one within its reach sits out the crowd's step.
     bool loneStandersSitOut = true;

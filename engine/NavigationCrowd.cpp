@@ -195,12 +195,12 @@ CrowdRole NavImpl::Role(const NavMeshAgent& a) const {
     const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
     const float range = radius * (14.f - 6.f * importance);
     if (standing) return {-1, range};
-    const int quality = std::clamp(owner.settings.avoidanceQuality, 0, 3);
+    const int quality = std::clamp(owner.settings.avoidanceQuality, 0, kAvoidanceQualities - 1);
     // Sampling grows with the walkers: in a big crowd one pressed on every side (as many
-    // neighbours as the crowd lets it see) samples one quality lower.
+    // neighbours as the crowd lets it see) samples coarser.
     const dtCrowdAgent* ag = CrowdAgent(a);
     if (walkersLastStep > owner.settings.thickCrowdWalkers && ag && ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS)
-        return {std::max(quality - 1, 0), range};
+        return {PressedSlot(quality), range};
     return {quality, range};
 }
 

@@ -21,6 +21,12 @@
 
 namespace engine::nav_detail {
 
+// The crowd's avoidance settings: one per quality (0 .. 3), then one per quality for a
+// walker pressed on every side in a thick crowd (NavMeshBuildSettings::thickCrowdWalkers).
+constexpr int kAvoidanceQualities = 4;
+constexpr int PressedSlot(int quality) { return kAvoidanceQualities + quality; }
+static_assert(PressedSlot(kAvoidanceQualities - 1) < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS);
+
 // How far around a point the mesh is searched for a target or a path's ends.
 constexpr float kTargetExtents[3] = {2.f, 4.f, 2.f};
 inline Vector3 ToVec(const float* p) { return Vector3(p[0], p[1], p[2]); }

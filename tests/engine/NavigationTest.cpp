@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -419,6 +421,49 @@ TEST(NavigationTest, StoppingResettingAndWarping) {
     agent->SetDestination({-2, 0, -3});
     EXPECT_TRUE(WalkUntilArrived(rt, *agent, 10.0).arrived);
     EXPECT_NEAR(agent->transform().position().z, -2.f, 0.1f);
+}
+
+// Two files of walkers crossing through each other; with `thickFrom` walkers the crowd
+// counts as thick, and those pressed on every side sample coarser.
+struct Crossing {
+    bool through = false;
+    double seconds = 0;
+    float closest = 1e9f;
+};
+
+Crossing CrossTwoFiles(int thickFrom) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavigationWorld::Of(rt).settings.thickCrowdWalkers = thickFrom;
+    std::vector<NavMeshAgent*> crowd;
+    for (int i = 0; i < 16; ++i) {
+        const float side = i % 2 ? 1.f : -1.f, z = 0.7f * float(i / 2) - 2.45f;
+        crowd.push_back(MakeAgent(rt, "Walker" + std::to_string(i), {-4.f * side, 0, z}));
+    }
+    rt.Step();
+    for (NavMeshAgent* a : crowd) a->SetDestination(a->transform().position() * Vector3(-1, 1, 1));
+    Crossing c;
+    const double start = rt.time().time;
+    c.through = rt.RunUntil(
+        [&] {
+            for (std::size_t i = 0; i < crowd.size(); ++i)
+                for (std::size_t j = i + 1; j < crowd.size(); ++j)
+                    c.closest = std::min(c.closest, DistXZ(crowd[i]->transform().position(), crowd[j]->transform().position()));
+            return std::all_of(crowd.begin(), crowd.end(), [](NavMeshAgent* a) { return a->hasArrived(); });
+        },
+        30.0);
+    c.seconds = rt.time().time - start;
+    return c;
+}
+
+// Sampling coarser in a press, the crowd still gets through about as soon, and no one
+// walks into another.
+TEST(NavigationTest, AThickCrowdCrossingItselfGetsThroughAsSoonWithoutOverlapping) {
+    const Crossing full = CrossTwoFiles(INT_MAX), pressed = CrossTwoFiles(4);
+    ASSERT_TRUE(full.through);
+    ASSERT_TRUE(pressed.through);
+    EXPECT_LE(pressed.seconds, 1.25 * full.seconds);
+    EXPECT_GE(pressed.closest, 0.9f * 2.f * 0.3f);
 }
 
 // A stander alone sits out the crowd's step; a walker passing close brings it back in
