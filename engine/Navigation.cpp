@@ -111,7 +111,9 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 bool NavMeshAgent::hasArrived() const {
-    return hasDestination_ && !pathPending() && remainingDistance() <= stoppingDistance + kArrivalTolerance;
+    if (!hasDestination_ || pathPending()) return false;
+    const float within = stoppingDistance + kArrivalTolerance;
+    return world_ && !world_->impl().FartherThan(*this, within) && remainingDistance() <= within;
 }
 
 void NavMeshObstacle::OnEnable() {
@@ -237,6 +239,8 @@ std::size_t NavigationWorld::agentCount() const {
         if (r) ++n;
     return n;
 }
+
+std::size_t NavigationWorld::agentsSittingOut() const { return std::size_t(impl_->heldLastStep); }
 
 std::size_t NavigationWorld::obstacleCount() const {
     std::size_t n = 0;

@@ -44,8 +44,8 @@ namespace engine {
 class NavigationWorld;
 namespace nav_detail {
 struct NavImpl;
-// How an agent takes part in the crowd: the avoidance quality it samples with (-1: none)
-// and how far round it the crowd looks for others and walls.
+// How an agent takes part in the crowd: the crowd's avoidance settings it samples with
+// (-1: none) and how far round it the crowd looks for others and walls.
 struct CrowdRole {
     int avoidance = -2;
     float queryRange = -1.f;
@@ -72,8 +72,11 @@ struct NavMeshBuildSettings {
     int avoidanceQuality = 3;
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
-    // With more walkers than this, one pressed on every side samples a quality lower.
+    // With more walkers than this, one pressed on every side samples a quality lower,
+    // refining its choice one time fewer (where it refines more than once).
     int thickCrowdWalkers = 16;
+    // One who stands still with no one within its reach sits out the crowd's step.
+    bool loneStandersSitOut = true;
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
@@ -222,6 +225,7 @@ public:
     };
     std::vector<ObstacleOutline> Obstacles() const;
     std::size_t agentCount() const;      // agents placed in the crowd
+    std::size_t agentsSittingOut() const;  // of them, those the last frame's steps left out
     std::size_t obstacleCount() const;   // obstacles cut into the mesh
     double lastBuildMilliseconds() const;
     std::uint32_t buildCount() const;

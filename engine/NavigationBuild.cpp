@@ -389,9 +389,15 @@ bool NavImpl::MakeCrowd() {
         crowd = nullptr;
         return false;
     }
-    for (int q = 0; q < 4; ++q) {
+    for (int q = 0; q < kAvoidanceQualities; ++q) {
         const dtObstacleAvoidanceParams p = AvoidanceParams(q);
         crowd->setObstacleAvoidanceParams(q, &p);
+        // Measured in a crowd of 50 and of 100 (bench_SceneBench's ShopCrowdFrame): one
+        // refinement fewer in a press costs a fifth less and reaches as many stops, with
+        // as few touching.
+        dtObstacleAvoidanceParams pressed = AvoidanceParams(std::max(q - 1, 0));
+        pressed.adaptiveDepth = static_cast<unsigned char>(std::max(pressed.adaptiveDepth - 1, 1));
+        crowd->setObstacleAvoidanceParams(PressedSlot(q), &pressed);
     }
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     slots.assign(std::size_t(std::max(1, s.maxAgents)), Ref<NavMeshAgent>());

@@ -195,12 +195,12 @@ CrowdRole NavImpl::Role(const NavMeshAgent& a) const {
     const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
     const float range = radius * (14.f - 6.f * importance);
     if (standing) return {-1, range};
-    const int quality = std::clamp(owner.settings.avoidanceQuality, 0, 3);
+    const int quality = std::clamp(owner.settings.avoidanceQuality, 0, kAvoidanceQualities - 1);
     // Sampling grows with the walkers: in a big crowd one pressed on every side (as many
-    // neighbours as the crowd lets it see) samples one quality lower.
+    // neighbours as the crowd lets it see) samples coarser.
     const dtCrowdAgent* ag = CrowdAgent(a);
     if (walkersLastStep > owner.settings.thickCrowdWalkers && ag && ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS)
-        return {std::max(quality - 1, 0), range};
+        return {PressedSlot(quality), range};
     return {quality, range};
 }
 
@@ -353,13 +353,64 @@ void NavImpl::SyncAgents() {
 
 void NavImpl::StepCrowd(float dt) {
     if (!crowd || !(dt > 0.f)) return;
+    // Right after the mesh changed, everyone takes part: the step moves one whose polygon
+    // went onto the new mesh.
+    const bool meshAsBefore = steppedAt == std::pair(epoch, meshChanges);
+    steppedAt = {epoch, meshChanges};
     // A long frame is walked in short steps: one big step scatters agents.
     float remaining = dt;
+    heldLastStep = 0;
     for (int i = 0; i < kMaxCrowdSteps && remaining > 1e-6f; ++i) {
         const float h = std::min(remaining, kMaxCrowdStep);
+        if (meshAsBefore && owner.settings.loneStandersSitOut) HoldLoneStanders(h);
         crowd->update(h, nullptr);
+        ReleaseHeld();
         remaining -= h;
     }
+}
+
+namespace {
+
+bool Still(const dtCrowdAgent& ag) {
+    const auto zero = [](const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; };
+    const bool noTarget = ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+                          (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY && zero(ag.targetPos));
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && noTarget && zero(ag.vel) && zero(ag.dvel);
+}
+
+}  // namespace
+
+// One who stands still with no one within its reach would come out of the crowd's step
+// exactly as it went in: no velocity to follow, no one to push it, no walls to steer by.
+// The crowd skips agents it holds not walking, so such an agent is marked so for the
+// step. The others still see it where it stands (and steer round it), and its
+// neighbours are looked for again before every step, so it joins in as soon as anyone
+// comes within its reach or it sets off.
+void NavImpl::HoldLoneStanders(float h) {
+    held.clear();
+    inCrowd.clear();  // every agent the crowd holds is one of ours, placed
+    for (const auto& ref : agents)
+        if (const NavMeshAgent* a = ref.get(); a && IsPlaced(*a)) inCrowd.push_back(a->crowdIndex_);
+    for (const int i : inCrowd) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(i);
+        if (!Standing(*slots[std::size_t(i)].get()) || !Still(*ag)) continue;
+        const Vector3 at = ToVec(ag->npos);
+        const float reach = ag->params.collisionQueryRange;
+        const bool alone = std::none_of(inCrowd.begin(), inCrowd.end(), [&](int j) {
+            return j != i && DistXZ(crowd->getAgent(j)->npos, at) <= reach;
+        });
+        if (!alone) continue;
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        ag->nneis = 0;               // as the step would find
+        ag->targetReplanTime += h;   // as the step would count
+        held.push_back(i);
+    }
+    heldLastStep = std::max(heldLastStep, int(held.size()));
+}
+
+void NavImpl::ReleaseHeld() {
+    for (const int i : held) crowd->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    held.clear();
 }
 
 void NavImpl::AfterStep(float dt) {
@@ -427,6 +478,17 @@ float NavImpl::RemainingDistance(const NavMeshAgent& a) const {
     for (int i = 1; i < count; ++i) total += glm::length(ToVec(pts + 3 * i) - ToVec(pts + 3 * (i - 1)));
     if (ag->partial) total += glm::length(ToVec(c.getTarget()) - a.target_);
     return total;
+}
+
+bool NavImpl::FartherThan(const NavMeshAgent& a, float d) const {
+    const dtCrowdAgent* ag = CrowdAgent(a);
+    if (!ag || !a.hasDestination_ || a.settled_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    // No way is shorter than the straight line to its end (and a partial one goes on from
+    // there to the target). The margin leaves the doubtful cases to the path itself.
+    const Vector3 at = ToVec(ag->npos), end = ToVec(ag->corridor.getTarget());
+    float least = glm::length(end - at);
+    if (ag->partial) least += glm::length(end - a.target_);
+    return least > d + 0.01f;
 }
 
 }  // namespace nav_detail

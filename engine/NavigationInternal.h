@@ -13,12 +13,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/ColliderGeometry.h"
 #include "engine/Navigation.h"
 
 namespace engine::nav_detail {
+
+// The crowd's avoidance settings: one per quality (0 .. 3), then one per quality for a
+// walker pressed on every side in a thick crowd (NavMeshBuildSettings::thickCrowdWalkers).
+constexpr int kAvoidanceQualities = 4;
+constexpr int PressedSlot(int quality) { return kAvoidanceQualities + quality; }
+static_assert(PressedSlot(kAvoidanceQualities - 1) < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS);
 
 // How far around a point the mesh is searched for a target or a path's ends.
 constexpr float kTargetExtents[3] = {2.f, 4.f, 2.f};
@@ -110,6 +117,8 @@ struct NavImpl {
     void FlushTileCache();
     void SyncAgents();
     void StepCrowd(float dt);
+    void HoldLoneStanders(float h);
+    void ReleaseHeld();
     void AfterStep(float dt);
 
     // Agents.
@@ -128,6 +137,8 @@ struct NavImpl {
     CrowdRole Role(const NavMeshAgent& a) const;
     void Widen(const NavMeshAgent& a);  // counts the agent's radius into widestRadius
     float RemainingDistance(const NavMeshAgent& a) const;
+    // True when the remaining distance is surely longer than `d`, told without the path.
+    bool FartherThan(const NavMeshAgent& a, float d) const;
 
     // Obstacles.
     void AddObstacle(NavMeshObstacle& o);
@@ -170,6 +181,12 @@ struct NavImpl {
 
     float widestRadius = 0.f;     // of any agent placed in this crowd so far
     int walkersLastStep = 0;       // agents on their way after the last step
+    // The build and mesh change the crowd last stepped on; the crowd indices of those
+    // held out of the current step, and the most held out of one step in the last frame.
+    std::pair<std::uint32_t, std::uint32_t> steppedAt{0, 0};
+    std::vector<int> held;
+    std::vector<int> inCrowd;  // HoldLoneStanders' list of the crowd's agents, kept for its room
+    int heldLastStep = 0;
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
     std::vector<Ref<NavMeshAgent>> syncList;      // SyncAgents' copy of `agents`, kept for its room
     std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -162,17 +165,23 @@ TEST(NavigationTest, TwoAgentsCrossingPathsKeepTheirDistance) {
     EXPECT_GE(minDist, 0.9f * (a->radius + b->radius));
 }
 
+// On a floor, one to stand at the origin and one to walk past it from 4 m off, placed.
+std::pair<NavMeshAgent*, NavMeshAgent*> StanderAndWalker(Runtime& rt, float walkerZ) {
+    MakeFloor(rt);
+    NavMeshAgent* stander = MakeAgent(rt, "Stander", {0, 0, 0});
+    NavMeshAgent* walker = MakeAgent(rt, "Walker", {-4, 0, walkerZ});
+    rt.Step();
+    return {stander, walker};
+}
+
 // One who stands (at a shelf, in the queue) samples no way round others; one who walks
 // still steers round it, at every avoidance quality, and it keeps its place.
 TEST(NavigationTest, AWalkerPassesOneWhoStandsWithoutTouchingAtEveryAvoidanceQuality) {
     for (int quality : {0, 1, 2, 3}) {
         SCOPED_TRACE(quality);
         Runtime rt;
-        MakeFloor(rt);
         NavigationWorld::Of(rt).settings.avoidanceQuality = quality;
-        NavMeshAgent* stander = MakeAgent(rt, "Stander", {0, 0, 0});
-        NavMeshAgent* walker = MakeAgent(rt, "Walker", {-4, 0, 0.05f});
-        rt.Step();
+        auto [stander, walker] = StanderAndWalker(rt, 0.05f);
         ASSERT_TRUE(stander->SetDestination({0, 0, 0}));
         rt.Step();
         ASSERT_TRUE(stander->hasArrived());
@@ -412,6 +421,106 @@ TEST(NavigationTest, StoppingResettingAndWarping) {
     agent->SetDestination({-2, 0, -3});
     EXPECT_TRUE(WalkUntilArrived(rt, *agent, 10.0).arrived);
     EXPECT_NEAR(agent->transform().position().z, -2.f, 0.1f);
+}
+
+// Two files of walkers crossing through each other; with `thickFrom` walkers the crowd
+// counts as thick, and those pressed on every side sample coarser.
+struct Crossing {
+    bool through = false;
+    double seconds = 0;
+    float closest = 1e9f;
+};
+
+Crossing CrossTwoFiles(int thickFrom) {
+    Runtime rt;
+    MakeFloor(rt);
+    NavigationWorld::Of(rt).settings.thickCrowdWalkers = thickFrom;
+    std::vector<NavMeshAgent*> crowd;
+    for (int i = 0; i < 16; ++i) {
+        const float side = i % 2 ? 1.f : -1.f, z = 0.7f * float(i / 2) - 2.45f;
+        crowd.push_back(MakeAgent(rt, "Walker" + std::to_string(i), {-4.f * side, 0, z}));
+    }
+    rt.Step();
+    for (NavMeshAgent* a : crowd) a->SetDestination(a->transform().position() * Vector3(-1, 1, 1));
+    Crossing c;
+    const double start = rt.time().time;
+    c.through = rt.RunUntil(
+        [&] {
+            for (std::size_t i = 0; i < crowd.size(); ++i)
+                for (std::size_t j = i + 1; j < crowd.size(); ++j)
+                    c.closest = std::min(c.closest, DistXZ(crowd[i]->transform().position(), crowd[j]->transform().position()));
+            return std::all_of(crowd.begin(), crowd.end(), [](NavMeshAgent* a) { return a->hasArrived(); });
+        },
+        30.0);
+    c.seconds = rt.time().time - start;
+    return c;
+}
+
+// Sampling coarser in a press, the crowd still gets through about as soon, and no one
+// walks into another.
+TEST(NavigationTest, AThickCrowdCrossingItselfGetsThroughAsSoonWithoutOverlapping) {
+    const Crossing full = CrossTwoFiles(INT_MAX), pressed = CrossTwoFiles(4);
+    ASSERT_TRUE(full.through);
+    ASSERT_TRUE(pressed.through);
+    EXPECT_LE(pressed.seconds, 1.25 * full.seconds);
+    EXPECT_GE(pressed.closest, 0.9f * 2.f * 0.3f);
+}
+
+// A stander alone sits out the crowd's step; a walker passing close brings it back in
+// (to be pushed aside if need be), and once sent on it walks from where it stood. Every
+// frame ends exactly as with everyone in every step.
+struct StanderRun {
+    std::vector<Vector3> trace;  // the stander's and the walker's positions, frame by frame
+    std::vector<std::size_t> sittingOut;
+    bool walkerArrived = false, standerArrived = false;
+    Vector3 standerEnd{0.f};
+};
+
+StanderRun PassAStanderThenSendItOn(bool sitOut) {
+    Runtime rt;
+    NavigationWorld::Of(rt).settings.loneStandersSitOut = sitOut;
+    auto [stander, walker] = StanderAndWalker(rt, 0.2f);
+    stander->SetDestination({0, 0, 0});
+    StanderRun run;
+    const auto record = [&] {
+        run.trace.push_back(stander->transform().position());
+        run.trace.push_back(walker->transform().position());
+        run.sittingOut.push_back(NavigationWorld::Of(rt).agentsSittingOut());
+    };
+    for (int i = 0; i < 10; ++i) rt.Step(), record();
+    walker->SetDestination({-1, 0, 0.2f});
+    rt.RunUntil([&] { return record(), walker->hasArrived(); }, 5.0);
+    walker->Warp({0.4f, 0, 0});  // closer than the two may stand: both give way
+    rt.RunUntil([&] { return record(), false; }, 1.0);
+    walker->SetDestination({4, 0, 0.2f});
+    run.walkerArrived = rt.RunUntil([&] { return record(), walker->hasArrived(); }, 10.0);
+    for (int i = 0; i < 10; ++i) rt.Step(), record();
+    const Vector3 next(3, 0, -2);
+    stander->SetDestination(next);
+    run.standerArrived = rt.RunUntil([&] { return record(), stander->hasArrived(); }, 10.0);
+    run.standerEnd = stander->transform().position();
+    return run;
+}
+
+TEST(NavigationTest, ALoneStanderSitsOutTheStepAndRejoinsItWhenNeeded) {
+    const StanderRun run = PassAStanderThenSendItOn(true);
+    ASSERT_TRUE(run.walkerArrived);
+    ASSERT_TRUE(run.standerArrived);
+    EXPECT_EQ(run.standerEnd.x, 3.f);
+    EXPECT_EQ(run.standerEnd.z, -2.f);
+    const auto& out = run.sittingOut;
+    EXPECT_EQ(out.front(), 2u);  // neither has anywhere to go, and they stand 4 m apart
+    // While the walker walks up, the stander sits out alone; put down on top of it, the
+    // walker brings it into the step; the walker gone and standing again, both sit out.
+    const auto touching = std::find(out.begin() + 10, out.end(), 0u);
+    ASSERT_NE(touching, out.end());
+    EXPECT_NE(std::find(out.begin() + 10, touching, 1u), touching);
+    EXPECT_NE(std::find(touching, out.end(), 2u), out.end());
+
+    const StanderRun everyStep = PassAStanderThenSendItOn(false);
+    EXPECT_EQ(everyStep.trace, run.trace);
+    EXPECT_EQ(std::count(everyStep.sittingOut.begin(), everyStep.sittingOut.end(), 0u),
+              std::ptrdiff_t(everyStep.sittingOut.size()));
 }
 
 TEST(NavigationTest, ASceneWithPooledAgentsGetsItsMeshAsItLoadsAndANewSceneANewMesh) {

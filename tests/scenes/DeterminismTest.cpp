@@ -89,6 +89,7 @@ TEST(DeterminismTest, TheCrowdsSavingsLeaveTheDayAsItWas) {
     const Case cases[] = {
         {"one who stands looks as far as one who walks", [](auto& s) { s.nearQueryWhileStanding = false; }},
         {"a thick crowd samples at the full quality", [](auto& s) { s.thickCrowdWalkers = INT_MAX; }},
+        {"one who stands alone still takes part in every step", [](auto& s) { s.loneStandersSitOut = false; }},
     };
     int served = 0;
     const std::string reference = PlayDay(1, served);
