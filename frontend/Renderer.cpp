@@ -43,7 +43,7 @@ GLint Renderer::Program::Uniform(const char* name) {
     return loc;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : shadowCache_(kShadowCasterFrames), shadowSun_(kShadowSunStep) {}
 Renderer::~Renderer() = default;  // GL objects go in Shutdown, while the context lives
 
 bool Renderer::Compile(Program& p, const char* vsBody, const char* fsBody, const char* what, const std::string& defines) {
@@ -130,6 +130,7 @@ bool Renderer::MakeShadowMap(int size) {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     shadowTex_ = shadowFbo_ = 0;
     shadowSize_ = std::clamp(size, 256, 4096);
+    shadowCache_.Forget();
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -430,7 +431,8 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     // Off-screen meshes still cast shadows; only the main pass skips them. Casters
     // outside the shadow map's box would cover none of its texels, so they stay out.
     const auto planes = FrustumPlanes(viewProj_);
-    const glm::mat4 lightViewProj = lights.shadows ? LightViewProj(lights.dirs[0].direction, camPos_, camFwd) : glm::mat4(1.f);
+    const glm::mat4 lightViewProj =
+        lights.shadows ? LightViewProj(shadowSun_.Follow(lights.dirs[0].direction), camPos_, camFwd) : glm::mat4(1.f);
     const auto shadowPlanes = FrustumPlanes(lightViewProj);
     for (DrawItem& it : items_) {
         const glm::mat4& m = it.instance.model;
@@ -443,7 +445,8 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     UploadInstances(plan);
 
     glm::mat4 shadowMatrix(1.f);
-    if (lights.shadows) shadowMatrix = ShadowPass(lightViewProj, plan);
+    if (lights.shadows) shadowMatrix = ShadowMapFor(lightViewProj, plan);
+    else shadowCache_.Forget();  // what it holds may be stale by the time shadows are back
     stats_.shadows = lights.shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);

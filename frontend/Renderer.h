@@ -19,6 +19,7 @@
 #include "frontend/Gl.h"
 #include "frontend/QualityLadder.h"
 #include "frontend/RenderPasses.h"
+#include "frontend/ShadowCache.h"
 
 namespace frontend {
 
@@ -32,7 +33,8 @@ struct RenderStats {
     int shadowDrawCalls = 0;  // of them, in the sun's shadow pass
     int meshes = 0;           // drawn in the main pass
     int triangles = 0;        // of the 3D passes
-    bool shadows = false;     // the shadow pass ran
+    bool shadows = false;     // the sun's shadows are drawn
+    bool shadowMapKept = false;  // from the map an earlier frame drew: no shadow pass
     PassLog passes;           // each pass's draws and triangles, in the order they ran
 };
 
@@ -58,6 +60,8 @@ public:
     // Off: one lit program reads the light counts from uniforms, for checking that the
     // programs built for the frame's lights change nothing.
     void SetLightPrograms(bool on) { lightPrograms_ = on; }
+    // The next frame draws the sun's shadow map anew, even where it would keep the last one.
+    void RedrawShadows() { shadowCache_.Forget(); }
     void Shutdown();
 
     // Starts a frame's pass log; Render() and the HUD's passes follow.
@@ -102,8 +106,10 @@ private:
     Program& LitFor(const FrameLights& lights, bool textured);
     // The sun's view of the shadow map's box around the camera's focus.
     glm::mat4 LightViewProj(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd) const;
-    // Draws the casters into the shadow map; returns the matrix the lit shader looks it up with.
-    glm::mat4 ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
+    // Draws the casters into the shadow map.
+    void ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
+    // The map drawn now or kept from an earlier frame; the matrix the lit shader looks it up with.
+    glm::mat4 ShadowMapFor(const glm::mat4& lightViewProj, const FramePlan& plan);
     void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
     void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
     void TransparentPass(const FramePlan& plan);
@@ -133,6 +139,8 @@ private:
     std::size_t instanceCapacity_ = 0;  // instances the buffer has room for
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
+    ShadowCache shadowCache_;
+    SteppedDirection shadowSun_;  // the sun's direction as the map follows it
     float renderScale_ = 1.f;
     Quality quality_;
     glm::vec3 camPos_{0.f};

@@ -23,6 +23,12 @@ inline constexpr float kContactOcclusion = 0.45f;
 // Props smaller than this (a can, a packet) cast no shadow: the pass costs per mesh and
 // their shadows are too small to see from a standing height.
 inline constexpr float kMinShadowCasterRadius = 0.3f;
+// Frames moving casters wait for their shadows to follow: a customer walks about one
+// texel of the coarse map in that time.
+inline constexpr int kShadowCasterFrames = 3;
+// How far the sun turns before its shadows follow: a shelf's shadow then moves by
+// millimetres, well under a texel.
+inline constexpr float kShadowSunStep = 0.004f;  // radians, about a quarter of a degree
 
 struct DirLight {
     glm::vec3 direction;  // the way the light travels
