@@ -126,7 +126,8 @@ void Renderer::CollectLights(engine::Runtime& rt, FrameLights& f) {
 
 Renderer::Program& Renderer::LitFor(const FrameLights& f, bool textured) {
     if (!lightPrograms_) return litDynamic_;
-    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured};
+    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured,
+                       quality_.ambientOcclusion};
     auto it = litVariants_.find(v.Key());
     if (it == litVariants_.end()) {
         Program p;
