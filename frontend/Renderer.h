@@ -67,8 +67,15 @@ public:
     // Starts a frame's pass log; Render() and the HUD's passes follow.
     void BeginFrame();
     // The world passes (shadow, opaque with the sky, transparent) into the current
-    // framebuffer of the given size.
+    // framebuffer of the given size. A scene drawn smaller waits for Present() to reach
+    // the window.
     void Render(engine::Runtime& rt, int width, int height, const CharacterPoser& poser);
+    // Whether the scaled scene still waits for its way to the window, which can dim it
+    // for free: that pass touches every window pixel anyway.
+    bool presentPending() const { return presentPending_; }
+    // Draws the scaled scene over the whole window, its colour times `keep` (1: as drawn,
+    // below 1: dimmed behind a modal panel); nothing when none waits.
+    void Present(float keep = 1.f);
     // The lines pass: lines over the scene, as seen by the main camera (debug drawing).
     // Refused once the HUD pass has begun.
     void DrawLines(const std::vector<DebugLine>& lines, int width, int height);
@@ -120,8 +127,7 @@ private:
     void PurgeTextures();
     // The framebuffer the scene is drawn into: the window's, or the scaled one.
     GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
-    // Draws the scaled scene over the whole window.
-    void Upscale(int width, int height);
+
 
     bool gles_ = false;
     bool ready_ = false;
@@ -148,6 +154,8 @@ private:
     bool lightPrograms_ = true;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour is a texture, the depth a renderbuffer
     int sceneFboW_ = 0, sceneFboH_ = 0;
+    bool presentPending_ = false;
+    int windowW_ = 0, windowH_ = 0;  // of the frame's window, for Present()
     std::vector<DrawItem> items_;
     RenderStats stats_;
     bool warnedNoCamera_ = false;

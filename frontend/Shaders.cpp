@@ -287,7 +287,11 @@ const char* const kUpscaleFragmentShader = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
-void main() { fragColor = texture(uScene, vUv); }
+uniform float uKeep;  // below 1: dimmed behind a modal panel
+void main() {
+    vec4 c = texture(uScene, vUv);
+    fragColor = vec4(c.rgb * uKeep, c.a);
+}
 )";
 
 const char* const kLineVertexShader = R"(
