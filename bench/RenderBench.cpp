@@ -158,7 +158,7 @@ bool LoadGameplay(benchmark::State& state, engine::Runtime& rt) {
 }
 
 // The shop itself, open, with its shelves stocked and the whole customer pool inside,
-// seen from above the entrance. Arguments: render scale in percent, shadows on (1) or off.
+// seen from above the entrance, with the welcome panel of a new game still up over it. Arguments: render scale in percent, shadows on (1) or off.
 void BM_RenderShop(benchmark::State& state) {
     if (state.range(0) > 0) setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
     else unsetenv("SUPERMARKET_RENDER_SCALE");
@@ -204,25 +204,6 @@ BENCHMARK(BM_RenderShop)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
-
-// The whole frame with a modal panel up: the welcome panel of a new game over the
-// dimmed shop, at 70 % with shadows on.
-void BM_RenderShopWelcome(benchmark::State& state) {
-    setenv("SUPERMARKET_RENDER_SCALE", "0.7", 1);
-    auto store = engine::KeyValueStore::InMemory();
-    engine::SavedState::SetStore(store.get());
-    engine::Runtime rt;
-    if (!LoadGameplay(state, rt)) return;
-    frontend::FrontEnd fe(rt);
-    if (!OpenForMeasuring(state, rt, fe)) return;
-    unsetenv("SUPERMARKET_RENDER_SCALE");
-    RenderTimes times;
-    for (auto _ : state) TimedFrame(state, fe, times);
-    ReportFrames(state, fe, times);
-    fe.Close();
-    engine::SavedState::SetStore(nullptr);
-}
-BENCHMARK(BM_RenderShopWelcome)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The HUD pass alone, over the shop as a new game opens it: the UI model's tree (and
 // the price tags standing in the world) drawn over the last 3D picture and finished on
