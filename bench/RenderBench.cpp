@@ -158,7 +158,7 @@ bool LoadGameplay(benchmark::State& state, engine::Runtime& rt) {
 }
 
 // The shop itself, open, with its shelves stocked and the whole customer pool inside,
-// seen from above the entrance. Arguments: render scale in percent, shadows on (1) or off.
+// seen from above the entrance, with the welcome panel of a new game still up over it. Arguments: render scale in percent, shadows on (1) or off.
 void BM_RenderShop(benchmark::State& state) {
     if (state.range(0) > 0) setenv("SUPERMARKET_RENDER_SCALE", std::to_string(state.range(0) / 100.0).c_str(), 1);
     else unsetenv("SUPERMARKET_RENDER_SCALE");

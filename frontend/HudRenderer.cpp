@@ -29,6 +29,7 @@ constexpr float kOverlayPixelsAt720 = 15.f;
 // From this many pixels on, an element's fills are worth a draw of their own without
 // a texture fetch; smaller ones cost more as a draw than their pixels save.
 constexpr float kSolidFillPixels = 128.f * 128.f;
+constexpr int kDimAlpha = 110;  // of the black over the view behind a modal panel
 
 ImU32 ToU32(const engine::Color& c, float alphaScale = 1.f) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -228,14 +229,28 @@ bool DimWithPanel(const Frame& f, Renderer& renderer, const engine::UIDrawItem& 
     return AddPanelOverDim(*f.list, screenA, screenB, f.Top(next.rect), f.Bottom(next.rect), rounding, ToU32(color), dim);
 }
 
+// Darkens what was drawn before a modal panel's dim as the dim would have: blending
+// is linear, so the view dimmed on its way to the window and these colours dimmed
+// alike give the picture the dim drawn over both gives.
+void DimVertices(ImDrawList& list, int count, float keep) {
+    for (int i = 0; i < std::min(count, list.VtxBuffer.Size); ++i) {
+        ImU32& c = list.VtxBuffer[i].col;
+        auto channel = [&](int shift) {
+            return static_cast<ImU32>(std::lround(static_cast<float>((c >> shift) & 0xFF) * keep)) << shift;
+        };
+        c = (c & IM_COL32_A_MASK) | channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT);
+    }
+}
+
 }  // namespace
 
-void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight) {
+HudRenderer::FoldedDim HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight) {
     const ImGuiIO& io = ImGui::GetIO();
     Frame f{ImGui::GetBackgroundDrawList(), std::max(io.DisplayFramebufferScale.x, 0.01f),
             std::max(io.DisplayFramebufferScale.y, 0.01f), static_cast<float>(drawableHeight)};
     (void)drawableWidth;
     const double now = ImGui::GetTime();
+    FoldedDim folded;
     const std::vector<engine::UIDrawItem> items = engine::UI::DrawList();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::UIDrawItem& item = items[i];
@@ -249,7 +264,12 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         if (solid) f.list->PushTextureID(kSolidTexture);
         switch (item.kind) {
             case engine::UIDrawItem::Kind::Backdrop: {
-                const ImU32 dim = IM_COL32(0, 0, 0, 110);  // the view behind a modal panel, dimmed
+                const ImU32 dim = IM_COL32(0, 0, 0, kDimAlpha);  // the view behind a modal panel, dimmed
+                if (folded.keep == 1.f && renderer.presentPending()) {
+                    // The scaled view dims on its way to the window, for no pixel more.
+                    folded = {1.f - static_cast<float>(kDimAlpha) / 255.f, f.list->VtxBuffer.Size};
+                    break;
+                }
                 // The modal's own panel, drawn next, takes the dim into its colour.
                 if (i + 1 < items.size() && DimWithPanel(f, renderer, items[i + 1], a, b, dim)) ++i;
                 else f.list->AddRectFilled(a, b, dim);
@@ -345,6 +365,7 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         }
         if (solid) f.list->PopTextureID();
     }
+    return folded;
 }
 
 void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {
@@ -371,7 +392,10 @@ void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {
 
 void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameInfo& info, int drawableWidth,
                        int drawableHeight) {
-    if (!ready_) return;
+    if (!ready_) {
+        renderer.Present();
+        return;
+    }
     // Fonts follow the window height; rebuild only on a real change, it costs a few ms.
     if (std::abs(drawableHeight - fontHeight_) > fontHeight_ / 12) RebuildFonts(drawableHeight);
     ImGui_ImplOpenGL3_NewFrame();
@@ -382,7 +406,8 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImDrawList* back = ImGui::GetBackgroundDrawList();
     DrawWorldTexts(rt, back, bold_);
     const unsigned textIdx = static_cast<unsigned>(back->IdxBuffer.Size);
-    DrawUiTree(renderer, drawableWidth, drawableHeight);
+    const FoldedDim folded = DrawUiTree(renderer, drawableWidth, drawableHeight);
+    DimVertices(*back, folded.vertices, folded.keep);
     if (overlayVisible) DrawOverlay(rt, info);
     ImGui::Render();
     const ImDrawData* data = ImGui::GetDrawData();
@@ -401,6 +426,7 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
     renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
     if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
+    renderer.Present(folded.keep);
     gl_.Render(*data, drawableWidth, drawableHeight);
 }
 

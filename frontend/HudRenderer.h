@@ -53,7 +53,13 @@ public:
 
 private:
     void RebuildFonts(int drawableHeight);
-    void DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight);
+    // Returns how much of the view a modal panel's dim keeps (1 when none shows) when the
+    // renderer takes the dim into its way to the window, with the vertices drawn before it.
+    struct FoldedDim {
+        float keep = 1.f;
+        int vertices = 0;  // of the background list, drawn before the dim: dimmed with the view
+    };
+    FoldedDim DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight);
     void DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info);
 
     SDL_Window* window_ = nullptr;

@@ -8,13 +8,17 @@ namespace frontend {
 namespace {
 
 // A frame's cost as a share of one at full quality: a part that does not depend on
-// the pixels (the game, draw submission, the HUD), and the pixels, dearer with fine
-// shadows and the occlusion term. Measured on the software rasteriser, where pixels
-// dominate; on a GPU the choice is simply the top rung.
+// the pixels (the game, draw submission, the HUD), the scaled scene's way to the
+// window (a pass over every window pixel, as dear as a sixth of a full-size frame),
+// and the scene's pixels, dearer with fine shadows and the occlusion term. Measured on
+// the software rasteriser, by the CPU time of frames at 100, 85, 70 and 56 %; on a GPU
+// the choice is simply the top rung.
 double Cost(const Quality& q) {
-    constexpr double kFixed = 0.3, kPixels = 0.7;
-    const double perPixel = 1.0 + (q.shadows == ShadowLevel::High ? 0.12 : 0.0) + (q.ambientOcclusion ? 0.06 : 0.0);
-    return kFixed + kPixels * q.renderScale * q.renderScale * perPixel / 1.18;
+    constexpr double kFixed = 0.2, kUpscale = 0.16, kPixels = 0.8;
+    constexpr double kFinePerPixel = 1.0 + 0.04 + 0.05;
+    const double perPixel = 1.0 + (q.shadows == ShadowLevel::High ? 0.04 : 0.0) + (q.ambientOcclusion ? 0.05 : 0.0);
+    const double upscale = q.renderScale < 0.999f ? kUpscale : 0.0;
+    return kFixed + upscale + kPixels * q.renderScale * q.renderScale * perPixel / kFinePerPixel;
 }
 
 }  // namespace

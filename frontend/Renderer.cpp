@@ -43,7 +43,7 @@ GLint Renderer::Program::Uniform(const char* name) {
     return loc;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : shadowCache_(kShadowCasterFrames), shadowSun_(kShadowSunStep) {}
 Renderer::~Renderer() = default;  // GL objects go in Shutdown, while the context lives
 
 bool Renderer::Compile(Program& p, const char* vsBody, const char* fsBody, const char* what, const std::string& defines) {
@@ -130,6 +130,7 @@ bool Renderer::MakeShadowMap(int size) {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     shadowTex_ = shadowFbo_ = 0;
     shadowSize_ = std::clamp(size, 256, 4096);
+    shadowCache_.Forget();
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -393,7 +394,10 @@ void Renderer::BindBatch(const Batch& batch) {
                               reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
 }
 
-void Renderer::BeginFrame() { stats_ = {}; }
+void Renderer::BeginFrame() {
+    stats_ = {};
+    presentPending_ = false;  // a frame nobody presented is gone with the swap
+}
 
 bool Renderer::RecordPass(Pass pass, int drawCalls, int triangles) {
     if (!stats_.passes.Begin(pass)) return false;
@@ -430,7 +434,8 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     // Off-screen meshes still cast shadows; only the main pass skips them. Casters
     // outside the shadow map's box would cover none of its texels, so they stay out.
     const auto planes = FrustumPlanes(viewProj_);
-    const glm::mat4 lightViewProj = lights.shadows ? LightViewProj(lights.dirs[0].direction, camPos_, camFwd) : glm::mat4(1.f);
+    const glm::mat4 lightViewProj =
+        lights.shadows ? LightViewProj(shadowSun_.Follow(lights.dirs[0].direction), camPos_, camFwd) : glm::mat4(1.f);
     const auto shadowPlanes = FrustumPlanes(lightViewProj);
     for (DrawItem& it : items_) {
         const glm::mat4& m = it.instance.model;
@@ -443,7 +448,8 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     UploadInstances(plan);
 
     glm::mat4 shadowMatrix(1.f);
-    if (lights.shadows) shadowMatrix = ShadowPass(lightViewProj, plan);
+    if (lights.shadows) shadowMatrix = ShadowMapFor(lightViewProj, plan);
+    else shadowCache_.Forget();  // what it holds may be stale by the time shadows are back
     stats_.shadows = lights.shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -452,21 +458,26 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OpaquePass(rt, lights, plan, shadowMatrix);
     TransparentPass(plan);
-    if (target != 0) Upscale(width, height);
+    windowW_ = width;
+    windowH_ = height;
+    presentPending_ = target != 0;
     const PassLog& log = stats_.passes;
     stats_.shadowDrawCalls = log[Pass::Shadow].drawCalls;
     stats_.drawCalls = log.worldDrawCalls();
     stats_.triangles = log[Pass::Opaque].triangles + log[Pass::Transparent].triangles;
 }
 
-void Renderer::Upscale(int width, int height) {
+void Renderer::Present(float keep) {
+    if (!ready_ || !presentPending_) return;
+    presentPending_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, windowW_, windowH_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(upscale_.id);
     glUniform1i(upscale_.Uniform("uScene"), 0);
+    glUniform1f(upscale_.Uniform("uKeep"), std::isfinite(keep) ? std::clamp(keep, 0.f, 1.f) : 1.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);
@@ -488,14 +499,21 @@ void Renderer::DrawLines(const std::vector<DebugLine>& lines, int width, int hei
             data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
         }
     }
-    glViewport(0, 0, width, height);
+    // A scaled scene not yet on the window takes the lines into its own picture, with
+    // its depth; otherwise they go over the window, with its depth when it has the scene's.
+    if (presentPending_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneFboW_, sceneFboH_);
+    } else {
+        glViewport(0, 0, width, height);
+    }
     glUseProgram(lines_.id);
     glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
     // The window's depth buffer holds the scene only when it was drawn at full size.
-    if (renderScale_ >= 0.999f) glEnable(GL_DEPTH_TEST);
+    if (presentPending_ || renderScale_ >= 0.999f) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -507,6 +525,7 @@ void Renderer::DrawLines(const std::vector<DebugLine>& lines, int width, int hei
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace frontend

@@ -19,6 +19,7 @@
 #include "frontend/Gl.h"
 #include "frontend/QualityLadder.h"
 #include "frontend/RenderPasses.h"
+#include "frontend/ShadowCache.h"
 
 namespace frontend {
 
@@ -32,7 +33,8 @@ struct RenderStats {
     int shadowDrawCalls = 0;  // of them, in the sun's shadow pass
     int meshes = 0;           // drawn in the main pass
     int triangles = 0;        // of the 3D passes
-    bool shadows = false;     // the shadow pass ran
+    bool shadows = false;     // the sun's shadows are drawn
+    bool shadowMapKept = false;  // from the map an earlier frame drew: no shadow pass
     PassLog passes;           // each pass's draws and triangles, in the order they ran
 };
 
@@ -58,13 +60,22 @@ public:
     // Off: one lit program reads the light counts from uniforms, for checking that the
     // programs built for the frame's lights change nothing.
     void SetLightPrograms(bool on) { lightPrograms_ = on; }
+    // The next frame draws the sun's shadow map anew, even where it would keep the last one.
+    void RedrawShadows() { shadowCache_.Forget(); }
     void Shutdown();
 
     // Starts a frame's pass log; Render() and the HUD's passes follow.
     void BeginFrame();
     // The world passes (shadow, opaque with the sky, transparent) into the current
-    // framebuffer of the given size.
+    // framebuffer of the given size. A scene drawn smaller waits for Present() to reach
+    // the window.
     void Render(engine::Runtime& rt, int width, int height, const CharacterPoser& poser);
+    // Whether the scaled scene still waits for its way to the window, which can dim it
+    // for free: that pass touches every window pixel anyway.
+    bool presentPending() const { return presentPending_; }
+    // Draws the scaled scene over the whole window, its colour times `keep` (1: as drawn,
+    // below 1: dimmed behind a modal panel); nothing when none waits.
+    void Present(float keep = 1.f);
     // The lines pass: lines over the scene, as seen by the main camera (debug drawing).
     // Refused once the HUD pass has begun.
     void DrawLines(const std::vector<DebugLine>& lines, int width, int height);
@@ -102,8 +113,10 @@ private:
     Program& LitFor(const FrameLights& lights, bool textured);
     // The sun's view of the shadow map's box around the camera's focus.
     glm::mat4 LightViewProj(const glm::vec3& lightDirection, const glm::vec3& camPos, const glm::vec3& camFwd) const;
-    // Draws the casters into the shadow map; returns the matrix the lit shader looks it up with.
-    glm::mat4 ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
+    // Draws the casters into the shadow map.
+    void ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan);
+    // The map drawn now or kept from an earlier frame; the matrix the lit shader looks it up with.
+    glm::mat4 ShadowMapFor(const glm::mat4& lightViewProj, const FramePlan& plan);
     void OpaquePass(engine::Runtime& rt, const FrameLights& lights, const FramePlan& plan, const glm::mat4& shadowMatrix);
     void SkyDraw(engine::Runtime& rt, const FrameLights& lights);
     void TransparentPass(const FramePlan& plan);
@@ -114,8 +127,7 @@ private:
     void PurgeTextures();
     // The framebuffer the scene is drawn into: the window's, or the scaled one.
     GLuint SceneTarget(int width, int height, int& sceneW, int& sceneH);
-    // Draws the scaled scene over the whole window.
-    void Upscale(int width, int height);
+
 
     bool gles_ = false;
     bool ready_ = false;
@@ -133,6 +145,8 @@ private:
     std::size_t instanceCapacity_ = 0;  // instances the buffer has room for
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
+    ShadowCache shadowCache_;
+    SteppedDirection shadowSun_;  // the sun's direction as the map follows it
     float renderScale_ = 1.f;
     Quality quality_;
     glm::vec3 camPos_{0.f};
@@ -140,6 +154,8 @@ private:
     bool lightPrograms_ = true;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour is a texture, the depth a renderbuffer
     int sceneFboW_ = 0, sceneFboH_ = 0;
+    bool presentPending_ = false;
+    int windowW_ = 0, windowH_ = 0;  // of the frame's window, for Present()
     std::vector<DrawItem> items_;
     RenderStats stats_;
     bool warnedNoCamera_ = false;

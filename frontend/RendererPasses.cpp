@@ -30,7 +30,14 @@ glm::mat4 Renderer::LightViewProj(const glm::vec3& dir, const glm::vec3& camPos,
     return lightProj * lightRot;
 }
 
-glm::mat4 Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan) {
+glm::mat4 Renderer::ShadowMapFor(const glm::mat4& lightViewProj, const FramePlan& plan) {
+    if (shadowCache_.Draws(lightViewProj, CasterSignature(plan))) ShadowPass(lightViewProj, plan);
+    else stats_.shadowMapKept = true;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    return bias * shadowCache_.drawnWith();
+}
+
+void Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& plan) {
     stats_.passes.Begin(Pass::Shadow);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -48,8 +55,6 @@ glm::mat4 Renderer::ShadowPass(const glm::mat4& lightViewProj, const FramePlan& 
         stats_.passes.Count(Pass::Shadow, 1, b.mesh->indexCount / 3 * b.count);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
-    return bias * lightViewProj;
 }
 
 void Renderer::DrawBatches(const std::vector<Batch>& batches, Pass pass) {
@@ -121,7 +126,8 @@ void Renderer::CollectLights(engine::Runtime& rt, FrameLights& f) {
 
 Renderer::Program& Renderer::LitFor(const FrameLights& f, bool textured) {
     if (!lightPrograms_) return litDynamic_;
-    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured};
+    const LitVariant v{static_cast<int>(f.dirs.size()), static_cast<int>(f.points.size()), f.shadows, textured,
+                       quality_.ambientOcclusion};
     auto it = litVariants_.find(v.Key());
     if (it == litVariants_.end()) {
         Program p;

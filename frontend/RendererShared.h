@@ -23,6 +23,12 @@ inline constexpr float kContactOcclusion = 0.45f;
 // Props smaller than this (a can, a packet) cast no shadow: the pass costs per mesh and
 // their shadows are too small to see from a standing height.
 inline constexpr float kMinShadowCasterRadius = 0.3f;
+// Frames moving casters wait for their shadows to follow: a customer walks about one
+// texel of the coarse map in that time.
+inline constexpr int kShadowCasterFrames = 3;
+// How far the sun turns before its shadows follow: a 2 m shelf's shadow then moves
+// by about a centimetre, under a texel of the map.
+inline constexpr float kShadowSunStep = 0.004f;  // radians, about a quarter of a degree
 
 struct DirLight {
     glm::vec3 direction;  // the way the light travels

@@ -24,7 +24,8 @@ std::string ShaderSource(const char* body, bool gles, const std::string& defines
 
 // The lit shaders are built for the frame's lights and the draw's texture:
 // LitDefines() fixes the number of directional and point lights, whether the sun
-// casts shadows and whether the meshes are textured, so the loops unroll, the lights'
+// casts shadows, whether the meshes are textured and whether the contact occlusion
+// term is on, so the loops unroll, the lights'
 // arrays are read at fixed places, and a pass without shadows or a draw without a
 // texture carries no lookup at all. A software rasteriser runs both sides of a branch
 // that differs across a block of pixels and pays for every instruction on every pixel.
@@ -35,6 +36,7 @@ const int kDirCount = DIR_LIGHTS;
 const int kPointCount = POINT_LIGHTS;
 const bool kSunShadow = SUN_SHADOW != 0;
 #define kTextured (TEXTURED != 0)
+#define kOcclusion (OCCLUSION != 0)
 #else
 uniform int uDirCount;
 uniform int uPointCount;
@@ -43,13 +45,14 @@ uniform float uShadowOn;
 #define kPointCount uPointCount
 #define kSunShadow (uShadowOn > 0.5)
 #define kTextured (vParams.z > 0.0)
+#define kOcclusion (uAoStrength > 0.0)
 #endif
 )";
 
 std::string LitDefines(const LitVariant& v) {
     return "#define DIR_LIGHTS " + std::to_string(v.dirLights) + "\n#define POINT_LIGHTS " +
            std::to_string(v.pointLights) + "\n#define SUN_SHADOW " + (v.sunShadow ? "1" : "0") + "\n#define TEXTURED " +
-           (v.textured ? "1" : "0") + "\n" + kLitCommon;
+           (v.textured ? "1" : "0") + "\n#define OCCLUSION " + (v.occlusion ? "1" : "0") + "\n" + kLitCommon;
 }
 
 std::string LitDynamicDefines() { return kLitCommon; }
@@ -159,8 +162,10 @@ void main() {
     vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     // Contact occlusion: the sides of things darken where they meet the floor, which
     // blocks half the sky there; floors and tops keep their light.
-    float side = 1.0 - abs(n.y);
-    diffuse *= 1.0 - uAoStrength * side * (1.0 - smoothstep(0.0, 0.45, vWorld.y));
+    if (kOcclusion) {
+        float side = 1.0 - abs(n.y);
+        diffuse *= 1.0 - uAoStrength * side * (1.0 - smoothstep(0.0, 0.45, vWorld.y));
+    }
     vec3 specular = vec3(0.0);
     float smoothness = vParams.x;
     float shininess = mix(8.0, 96.0, smoothness);
@@ -282,7 +287,11 @@ const char* const kUpscaleFragmentShader = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
-void main() { fragColor = texture(uScene, vUv); }
+uniform float uKeep;  // below 1: dimmed behind a modal panel
+void main() {
+    vec4 c = texture(uScene, vUv);
+    fragColor = vec4(c.rgb * uKeep, c.a);
+}
 )";
 
 const char* const kLineVertexShader = R"(

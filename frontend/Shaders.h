@@ -12,8 +12,10 @@ std::string ShaderSource(const char* body, bool gles, const std::string& defines
 // What a lit program is built for: the frame's lights and the draw's texture.
 struct LitVariant {
     int dirLights = 1, pointLights = 0;
-    bool sunShadow = true, textured = false;
-    int Key() const { return dirLights * 32 + pointLights * 4 + (sunShadow ? 2 : 0) + (textured ? 1 : 0); }
+    bool sunShadow = true, textured = false, occlusion = true;
+    int Key() const {
+        return dirLights * 64 + pointLights * 8 + (sunShadow ? 4 : 0) + (textured ? 2 : 0) + (occlusion ? 1 : 0);
+    }
 };
 // The lit shaders' defines for a variant, or for counts and switches read at run time.
 std::string LitDefines(const LitVariant& variant);

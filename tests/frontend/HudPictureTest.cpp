@@ -43,8 +43,9 @@ Picture Load(const std::string& path) {
     return p;
 }
 
-TEST(HudPicture, TheWelcomePanelOverTheDimmedShopLooksAsItsLayersSay) {
-    if (frontend::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+// The welcome panel and the open shop, as the game draws them with these variables set.
+void CheckWelcomePanel(const std::string& environment) {
+    SCOPED_TRACE(environment.empty() ? "the scene at full size" : environment);
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("supermarket-hud-picture-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -57,7 +58,7 @@ TEST(HudPicture, TheWelcomePanelOverTheDimmedShopLooksAsItsLayersSay) {
     // The leak check is off for the child, as in the other window tests: the GL driver
     // leaves allocations at exit that no suppression can name.
     const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
-                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " + environment +
                             std::string(SUPERMARKET_EXE) + " --window --offline --seed 1 --scene Gameplay --data-dir " +
                             (dir / "data").string() + " --script " + (dir / "hud.scenario").string() + " > " +
                             (dir / "out.txt").string() + " 2>&1";
@@ -91,6 +92,13 @@ TEST(HudPicture, TheWelcomePanelOverTheDimmedShopLooksAsItsLayersSay) {
     for (int y = 195; y < 245; ++y)
         for (int x = 420; x < 860; ++x) ink += withPanel.At(x, y)[0] < 80 && withPanel.At(x, y)[1] < 80 ? 1 : 0;
     EXPECT_GT(ink, 1500) << "the title \"Welcome to your shop!\" in dark letters";
+}
+
+TEST(HudPicture, TheWelcomePanelOverTheDimmedShopLooksAsItsLayersSay) {
+    if (frontend::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    CheckWelcomePanel("");
+    // Drawn smaller, the view takes the dim on its way to the window: the same picture.
+    CheckWelcomePanel("SUPERMARKET_RENDER_SCALE=0.7 ");
 }
 
 }  // namespace

@@ -24,18 +24,24 @@ TEST(QualityLadder, TheMeasuredFrameChoosesTheRung) {
         float scale;
         ShadowLevel shadows;
         bool ao;
+        Quality probe = kTop;
     };
+    const Quality scaled{0.7f, ShadowLevel::Low, true};
     const Case cases[] = {
         {3.0, 1.0f, ShadowLevel::High, true},     // a GPU: everything
         {8.0, 1.0f, ShadowLevel::High, true},     // exactly the budget
-        {9.5, 0.85f, ShadowLevel::High, true},    // a little slow: a smaller image first
-        {14.0, 0.6f, ShadowLevel::Low, false},    // slow: coarse shadows, no occlusion
+        {8.4, 0.85f, ShadowLevel::High, true},    // a little slow: a smaller image first
+        {9.5, 0.75f, ShadowLevel::High, true},    // a smaller picture pays for its way to the window
+        {12.0, 0.6f, ShadowLevel::Low, false},    // slow: coarse shadows, no occlusion
         {60.0, 400.f / 720.f, ShadowLevel::Low, false},  // hopeless: the readable floor, not below
+        // Measured on a scaled picture: the full-size one saves the upscale.
+        {5.0, 1.0f, ShadowLevel::High, true, scaled},
+        {9.0, 0.6f, ShadowLevel::Low, false, scaled},
     };
     for (const Case& c : cases) {
         LadderInput in;
         in.probeMs = c.probeMs;
-        in.probe = kTop;
+        in.probe = c.probe;
         const Quality q = ChooseQuality(in);
         EXPECT_NEAR(q.renderScale, c.scale, 1e-4) << c.probeMs << " ms";
         EXPECT_EQ(q.shadows, c.shadows) << c.probeMs << " ms";

@@ -272,9 +272,11 @@ TEST_F(RealInputTest, ACapturedPointerLooksAroundWithoutAButtonUntilEscape) {
 // The settings' shadows toggle, pressed in the shop's own panel, takes the sun's shadow
 // pass out of the frame and puts it back.
 TEST_F(RealInputTest, TheShadowsToggleTakesTheShadowPassOutOfTheFrame) {
+    fe->renderer().RedrawShadows();  // a still shop would keep the map drawn before
     Frames(1);
     EXPECT_TRUE(fe->renderStats().shadows);
     EXPECT_GT(fe->renderStats().shadowDrawCalls, 0);
+    fe->renderer().RedrawShadows();
     ASSERT_TRUE(engine::UI::ClickButton("SettingsButton"));
     Frames(1);
     engine::GameObject* toggleObj = rt->Find("ShadowsToggle");
@@ -286,6 +288,7 @@ TEST_F(RealInputTest, TheShadowsToggleTakesTheShadowPassOutOfTheFrame) {
     toggle->SetIsOn(false);
     Frames(1);
     EXPECT_FALSE(fe->renderStats().shadows);
+    EXPECT_FALSE(fe->renderStats().shadowMapKept);
     EXPECT_EQ(fe->renderStats().shadowDrawCalls, 0);
     EXPECT_FALSE(fe->renderStats().passes[frontend::Pass::Shadow].ran) << "no shadow pass at all";
     EXPECT_TRUE(fe->renderStats().passes[frontend::Pass::Opaque].ran);
@@ -293,7 +296,36 @@ TEST_F(RealInputTest, TheShadowsToggleTakesTheShadowPassOutOfTheFrame) {
     toggle->SetIsOn(true);
     Frames(1);
     EXPECT_TRUE(fe->renderStats().shadows);
-    EXPECT_GT(fe->renderStats().shadowDrawCalls, 0);
+    EXPECT_GT(fe->renderStats().shadowDrawCalls, 0) << "the map left undrawn while shadows were off is drawn anew";
+}
+
+// A still shop keeps the sun's shadow map from frame to frame: no shadow pass, and the
+// picture the map drawn anew gives. A caster that moves is drawn into it again.
+TEST_F(RealInputTest, AStillShopKeepsItsShadowMapAndAMovedCasterRedrawsIt) {
+    LookAcrossTheShelves();
+    fe->renderer().RedrawShadows();
+    const std::vector<unsigned char> drawn = Picture();
+    ASSERT_GT(fe->renderStats().shadowDrawCalls, 0);
+    const std::vector<unsigned char> kept = Picture();
+    const frontend::RenderStats& stats = fe->renderStats();
+    EXPECT_TRUE(stats.shadows);
+    EXPECT_TRUE(stats.shadowMapKept);
+    EXPECT_FALSE(stats.passes[frontend::Pass::Shadow].ran);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_EQ(drawn.size(), kept.size());
+    EXPECT_LT(Differing(drawn, kept, 6), drawn.size() / 1000);
+
+    engine::MeshRenderer* caster = nullptr;
+    for (engine::MeshRenderer* mr : rt->FindObjectsOfType<engine::MeshRenderer>())
+        if (mr->enabled && mr->castShadows && mr->size.y > 1.f) caster = mr;
+    ASSERT_NE(caster, nullptr);
+    caster->transform().SetPosition(caster->transform().position() + glm::vec3(0.f, 0.f, 0.3f));
+    int redrawn = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        redrawn += fe->renderStats().shadowDrawCalls > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(redrawn, 1) << "within a few frames, once";
 }
 
 // The frame runs its passes in order, the world's before the HUD's, and a world draw
@@ -303,6 +335,7 @@ TEST_F(RealInputTest, TheFramesPassesRunInOrderAndNoWorldDrawFollowsTheHud) {
     Key(SDLK_F3, true);  // debug lines on
     Frames(1);
     Key(SDLK_F3, false);
+    fe->renderer().RedrawShadows();  // a still shop would keep the map drawn before
     Frames(1);
     const frontend::RenderStats& stats = fe->renderStats();
     const std::vector<Pass> expected{Pass::Shadow, Pass::Opaque, Pass::Transparent, Pass::Lines, Pass::WorldText, Pass::Hud};
@@ -434,7 +467,7 @@ TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
     if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
         GTEST_SKIP() << "no X server could start:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 8 tests."), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 9 tests."), std::string::npos) << output;
 }
 
 }  // namespace
