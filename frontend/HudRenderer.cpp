@@ -74,6 +74,7 @@ bool HudRenderer::Init(SDL_Window* window, void* glContext, bool gles, int drawa
         ImGui::DestroyContext();
         return false;
     }
+    worldTexts_ = std::make_unique<WorldTextGeometry>(ImGui::GetDrawListSharedData());
     ready_ = true;
     RebuildFonts(drawableHeight);
     return true;
@@ -84,6 +85,7 @@ void HudRenderer::Shutdown() {
     ready_ = false;
     if (textInput_) SDL_StopTextInput();
     gl_.Shutdown();
+    worldTexts_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -377,11 +379,14 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // World texts and the HUD share the background list, texts first so the HUD covers
-    // them; the overlay is a window of its own, drawn over both.
+    // The world texts go first, over the scene and tested against its depth; the HUD
+    // (the background list) covers them, and the overlay, a window of its own, both.
+    DrawWorldTexts(rt, *worldTexts_, bold_);
+    const ImDrawList& words = worldTexts_->list;
+    const int textDraws = gl_.RenderWorld(words, worldTexts_->depth, renderer.sceneDepthTexture(), ImGui::GetIO().DisplaySize,
+                                          drawableWidth, drawableHeight);
+    renderer.RecordPass(Pass::WorldText, textDraws, words.IdxBuffer.Size / 3);
     ImDrawList* back = ImGui::GetBackgroundDrawList();
-    DrawWorldTexts(rt, back, bold_);
-    const unsigned textIdx = static_cast<unsigned>(back->IdxBuffer.Size);
     DrawUiTree(renderer, drawableWidth, drawableHeight);
     if (overlayVisible) DrawOverlay(rt, info);
     ImGui::Render();
@@ -389,17 +394,9 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     int overlayCmds = 0, overlayIdx = 0;
     for (int i = 0; i < data->CmdListsCount; ++i)
         if (data->CmdLists[i] != back) overlayCmds += data->CmdLists[i]->CmdBuffer.Size, overlayIdx += data->CmdLists[i]->IdxBuffer.Size;
-    // ImGui merges neighbouring commands that share a texture, so a draw may hold the
-    // last texts and the first of the HUD: it counts for both.
-    int textCmds = 0, hudCmds = 0;
-    for (const ImDrawCmd& cmd : back->CmdBuffer) {
-        if (cmd.ElemCount == 0) continue;
-        textCmds += cmd.IdxOffset < textIdx ? 1 : 0;
-        hudCmds += cmd.IdxOffset + cmd.ElemCount > textIdx ? 1 : 0;
-    }
-    const int hudIdx = back->IdxBuffer.Size - static_cast<int>(textIdx);
-    renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
-    renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
+    int hudCmds = 0;
+    for (const ImDrawCmd& cmd : back->CmdBuffer) hudCmds += cmd.ElemCount > 0 ? 1 : 0;
+    renderer.RecordPass(Pass::Hud, hudCmds, back->IdxBuffer.Size / 3);
     if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
     gl_.Render(*data, drawableWidth, drawableHeight);
 }

@@ -8,11 +8,13 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/Runtime.h"
 #include "frontend/HudGl.h"
 #include "frontend/Renderer.h"
+#include "frontend/WorldText.h"
 
 struct ImFont;
 
@@ -58,6 +60,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     HudGl gl_;
+    std::unique_ptr<WorldTextGeometry> worldTexts_;  // made with the ImGui context
     bool ready_ = false;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
