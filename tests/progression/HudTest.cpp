@@ -262,6 +262,28 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
     EXPECT_EQ(band.max, bandAtRest.max);
 }
 
+// A payment panel is worked at the desk with the USE button out of sight, on every
+// screen shape (it would peek out beside the panel); closed, USE comes back.
+TEST_F(HudScreenTest, TheUseButtonStaysHiddenWhileAPaymentPanelIsOpen) {
+    GameObject& use = *ui()._interractButton;
+    const std::pair<void (UIManager::*)(), void (UIManager::*)()> panels[] = {
+        {&UIManager::ShowChnagePanel, &UIManager::HideChnagePanel}, {&UIManager::ShowCardPanel, &UIManager::HideCardPanel}};
+    for (auto [show, hide] : panels) {
+        ui().ShowButtonInterract();
+        ASSERT_TRUE(use.activeSelf());
+        (ui().*show)();
+        for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}, {720, 1280}}) {
+            At(w, h);
+            ui().ShowButtonInterract();  // the aim finds the counter again
+            rt->Step();
+            EXPECT_FALSE(use.activeSelf()) << SizeName(w, h);
+        }
+        (ui().*hide)();
+        ui().ShowButtonInterract();
+        EXPECT_TRUE(use.activeSelf()) << "back once the panel is closed";
+    }
+}
+
 TEST_F(HudScreenTest, TheDailyReportHoldsTheGameUntilThePlayerChooses) {
     ToD_Base& tod = *rt->FindObjectOfType<ToD_Base>();
     gm().EndDay();
