@@ -150,7 +150,7 @@ bool Within(const GameObject* hit, const GameObject& root) {
 std::string SizeName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // Landscape and portrait, from the smallest window up.
-const std::pair<int, int> kScreens[] = {{640, 480},  {800, 600},   {1000, 700}, {1280, 720},
+const std::pair<int, int> kScreens[] = {{640, 480},  {800, 600},   {960, 720},  {1000, 700}, {1280, 720}, {1560, 720},
                                         {1920, 1080}, {2560, 1080}, {720, 1280}, {1080, 2400}};
 
 class HudScreenTest : public ShopTest {
@@ -227,14 +227,12 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             const Rect p = UI::ScreenRect(*panel);
             EXPECT_TRUE(Inside(p, w, h));
             EXPECT_TRUE(Within(UI::HitTest(p.center()), *panel));
+            // Under the top bar, beside or below the panel, clear of the readouts; where
+            // there is no such room (the shop screen, landscape) under the panel whole.
             const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
-            EXPECT_FALSE(Overlap(band, p));
-            // Under the top bar or below the panel, clear of the readouts; only the shop
-            // screen leaves no room but over them.
-            for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip"}) {
-                if (panel == Obj("Computer").PanelShop.get()) break;
+            EXPECT_TRUE(!Overlap(band, p) || (p.Contains(band.min) && p.Contains(band.max))) << "the band cut by the panel";
+            for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "SettingsButton"})
                 EXPECT_FALSE(Overlap(band, UI::ScreenRect(*rt->Find(readout)))) << "the band covers " << readout;
-            }
             EXPECT_TRUE(Inside(band, w, h));
             // The objective too where there is room; else the panel covers it whole.
             const Rect objective = UI::ScreenRect(*ui().objectiveBox);
