@@ -26,6 +26,11 @@ using content::kFontPath;
 // The atlas holds glyphs this tall at 720 lines; texts of other sizes scale from it.
 constexpr float kAtlasPixelsAt720 = 30.f;
 constexpr float kOverlayPixelsAt720 = 15.f;
+// Bold texts drawn more than twice the atlas's size (the menu's title) take glyphs made
+// at about their own size: scaled up from the atlas's they would blur. Only the plain
+// Latin letters, which keeps the atlas small; a text with others keeps the atlas font.
+constexpr float kDisplayPixelsAt720 = 100.f, kDisplayFrom = 2.f;
+constexpr ImWchar kBasicLatin[] = {0x20, 0x7E, 0};
 // From this many pixels on, an element's fills are worth a draw of their own without
 // a texture fetch; smaller ones cost more as a draw than their pixels save.
 constexpr float kSolidFillPixels = 128.f * 128.f;
@@ -96,10 +101,14 @@ void HudRenderer::RebuildFonts(int drawableHeight) {
     atlasPixels_ = std::clamp(std::round(kAtlasPixelsAt720 * static_cast<float>(fontHeight_) / 720.f), 14.f, 120.f);
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    regular_ = bold_ = nullptr;
+    regular_ = bold_ = display_ = nullptr;
     if (Readable(kFontPath)) {
         regular_ = io.Fonts->AddFontFromFileTTF(kFontPath, atlasPixels_);
-        bold_ = Readable(kBoldFontPath) ? io.Fonts->AddFontFromFileTTF(kBoldFontPath, atlasPixels_) : regular_;
+        const char* boldPath = Readable(kBoldFontPath) ? kBoldFontPath : kFontPath;
+        bold_ = boldPath == kFontPath ? regular_ : io.Fonts->AddFontFromFileTTF(boldPath, atlasPixels_);
+        const float displayPixels =
+            std::clamp(std::round(kDisplayPixelsAt720 * static_cast<float>(fontHeight_) / 720.f), 40.f, 200.f);
+        display_ = io.Fonts->AddFontFromFileTTF(boldPath, displayPixels, nullptr, kBasicLatin);
     }
     if (!regular_) {
         if (!warnedFont_) {
@@ -280,8 +289,8 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
             case engine::UIDrawItem::Kind::Text: {
                 const auto* text = obj.GetComponent<engine::Text>();
                 if (!text) break;
-                DrawTextIn(f, text->bold ? bold_ : regular_, text->text, text->fontSize * unit, a, b, text->alignment,
-                           ToU32(text->color));
+                const float size = text->fontSize * unit;
+                DrawTextIn(f, FontFor(*text, size), text->text, size, a, b, text->alignment, ToU32(text->color));
                 break;
             }
             case engine::UIDrawItem::Kind::Button: {
@@ -347,6 +356,16 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
         }
         if (solid) f.list->PopTextureID();
     }
+}
+
+ImFont* HudRenderer::FontFor(const engine::Text& text, float size) const {
+    if (!text.bold) return regular_;
+    if (!display_ || size < atlasPixels_ * kDisplayFrom) return bold_;
+    const bool plain = std::all_of(text.text.begin(), text.text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == '\n' || (u >= kBasicLatin[0] && u <= kBasicLatin[1]);
+    });
+    return plain ? display_ : bold_;
 }
 
 void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {

@@ -18,6 +18,10 @@
 
 struct ImFont;
 
+namespace engine {
+class Text;
+}
+
 namespace frontend {
 
 struct HudFrameInfo {
@@ -57,6 +61,8 @@ private:
     void RebuildFonts(int drawableHeight);
     void DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight);
     void DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info);
+    // The font a text is drawn with at `size` pixels.
+    ImFont* FontFor(const engine::Text& text, float size) const;
 
     SDL_Window* window_ = nullptr;
     HudGl gl_;
@@ -64,6 +70,7 @@ private:
     bool ready_ = false;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    ImFont* display_ = nullptr;  // for big bold texts; null without the font file
     float atlasPixels_ = 0;
     int fontHeight_ = 0;   // drawable height the fonts were built for
     bool warnedFont_ = false;
