@@ -359,9 +359,12 @@ void HudRenderer::DrawUiTree(Renderer& renderer, int drawableWidth, int drawable
 }
 
 ImFont* HudRenderer::FontFor(const engine::Text& text, float size) const {
-    if (!text.bold) return regular_;
+    return text.bold ? BoldFont(text.text, size) : regular_;
+}
+
+ImFont* HudRenderer::BoldFont(const std::string& text, float size) const {
     if (!display_ || size < atlasPixels_ * kDisplayFrom) return bold_;
-    const bool plain = std::all_of(text.text.begin(), text.text.end(), [](char c) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u == '\n' || (u >= kBasicLatin[0] && u <= kBasicLatin[1]);
     });
@@ -400,7 +403,7 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImGui::NewFrame();
     // The world texts go first, over the scene and tested against its depth; the HUD
     // (the background list) covers them, and the overlay, a window of its own, both.
-    DrawWorldTexts(rt, *worldTexts_, bold_);
+    DrawWorldTexts(rt, *worldTexts_, [this](const std::string& text, float size) { return BoldFont(text, size); });
     const ImDrawList& words = worldTexts_->list;
     const int textDraws = gl_.RenderWorld(words, worldTexts_->depth, renderer.sceneDepthTexture(), ImGui::GetIO().DisplaySize,
                                           drawableWidth, drawableHeight);

@@ -63,6 +63,7 @@ private:
     void DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info);
     // The font a text is drawn with at `size` pixels.
     ImFont* FontFor(const engine::Text& text, float size) const;
+    ImFont* BoldFont(const std::string& text, float size) const;
 
     SDL_Window* window_ = nullptr;
     HudGl gl_;

@@ -1,13 +1,16 @@
 // Texts that stand in the world rather than on the HUD (the price tags on the shelves,
-// the signs): drawn where the main camera sees their front, facing the screen, as tall
-// as their font size in metres at their distance, and left out when they are too far to
-// read or something solid stands in front of their middle. Each glyph vertex carries the
-// depth of the text's own plane under it, lifted a little off the surface the text sits
-// on, so the scene's depth hides exactly the part of a text behind a frame or a wall.
+// the signs): written on their own plane, facing along their transform's forward, as
+// tall as their font size in metres, and seen in perspective from the main camera's side
+// they face; left out when they are too far to read or something solid stands in front
+// of their middle. Each glyph vertex carries its depth, lifted a little off the surface
+// the text sits on, so the scene's depth hides exactly the part of a text behind a frame
+// or a wall.
 #pragma once
 
 #include <imgui.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -22,7 +25,10 @@ struct WorldTextGeometry {
     std::vector<float> depth;
 };
 
+// The font a text is lettered with at a size in ImGui units (all of one atlas).
+using WorldFont = std::function<ImFont*(const std::string& text, float size)>;
+
 // Fills `out` afresh for this frame (ImGui's frame must have begun).
-void DrawWorldTexts(engine::Runtime& rt, WorldTextGeometry& out, ImFont* font);
+void DrawWorldTexts(engine::Runtime& rt, WorldTextGeometry& out, const WorldFont& fontFor);
 
 }  // namespace frontend

@@ -411,9 +411,10 @@ TEST_F(RealInputTest, TheSceneDrawnSmallerFillsTheWindow) {
     EXPECT_LT(Differing(a, b, 10), a.size() / 50) << "of " << a.size() << " block channels";
 }
 
-// A text standing in the world is hidden exactly where something is drawn in front of
-// it, even a shape with no collider (a window's frame), whether the scene is drawn at
-// the window's size or smaller; the board it is written on never hides it.
+// A text standing in the world is written on its board the right way round, and hidden
+// exactly where something is drawn in front of it, even a shape with no collider (a
+// window's frame), whether the scene is drawn at the window's size or smaller; the
+// board it is written on never hides it.
 TEST_F(RealInputTest, AWorldTextIsHiddenWhereTheSceneStandsInFrontOfIt) {
     body().SetPosition({0, 0, 3});
     body().SetRotation(engine::Quaternion(1, 0, 0, 0));
@@ -437,6 +438,11 @@ TEST_F(RealInputTest, AWorldTextIsHiddenWhereTheSceneStandsInFrontOfIt) {
             if (px[i + 1] > 220 && px[i] < 50 && px[i + 2] < 50) ++((static_cast<int>(i / 3) % w < w / 2) ? n.first : n.second);
         return n;
     };
+    // Read from the reader's left: letters first, then the spaces, is letters on the left.
+    text->text = "MMMM          ";
+    const auto leading = green();
+    EXPECT_GT(leading.first, 10 * leading.second + 100) << "written the right way round";
+    text->text = "MMMMMMMM";
     for (const float scale : {1.f, 0.5f}) {
         SCOPED_TRACE("render scale " + std::to_string(scale));
         frontend::Quality q = fe->renderer().quality();
