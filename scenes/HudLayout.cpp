@@ -143,11 +143,11 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
     }
     // Beside the panels where there is room, keeping the line's depth, narrowed to the
     // wider side; else above them under the readouts, below them, or squeezed below
-    // them; with no room for it clear of both the panels and the readouts, under the
-    // panels, out of sight until they close. Depths are measured down from the canvas
-    // top, which a banner below may have raised.
+    // them; with no room for it clear of both the panels and the readouts, out of sight
+    // above the screen until they close (under a panel it would show through). Depths
+    // are measured down from the canvas top, which a banner below may have raised.
     const float edge = gap / 2, height = canvas.size().y, top = canvas.max.y;
-    float underBar = barDepth, below = top - all.min.y + edge, hidden = top - all.center().y;
+    float underBar = barDepth, below = top - all.min.y + edge;
     const float aboveEnd = top - all.max.y - edge, belowEnd = height - edge;
     const float left = all.min.x - canvas.min.x, right = canvas.max.x - all.max.x;
     const float side = std::max(left, right) - 2 * margin;
@@ -173,9 +173,8 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
             rt->Place({0.5f, 1}, {0, -below}, {rt->sizeDelta.x, room}, {0.5f, 1});
             below += room + edge;
         } else {
-            const float width = std::min(rt->sizeDelta.x, all.size().x);
-            rt->Place({0, 1}, {all.center().x - width / 2 - canvas.min.x, -hidden}, {width, h}, {0, 1});
-            hidden += h + edge;
+            // A canvas's height above its top: past the screen's edge, even over a banner.
+            PlaceLine(*rt, line->side, rt->sizeDelta, -(h + height), margin);
         }
     }
 }

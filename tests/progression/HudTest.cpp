@@ -227,18 +227,25 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             const Rect p = UI::ScreenRect(*panel);
             EXPECT_TRUE(Inside(p, w, h));
             EXPECT_TRUE(Within(UI::HitTest(p.center()), *panel));
-            // Under the top bar, beside or below the panel, clear of the readouts; where
-            // there is no such room (the shop screen, landscape) under the panel whole.
+            // The guide's lines stand under the top bar, beside or below the panel, clear
+            // of it and of the readouts; where there is no such room (the shop screen or
+            // the price panel on a wide screen) out of sight above it, never over the
+            // readouts.
             const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
-            EXPECT_TRUE(!Overlap(band, p) || (p.Contains(band.min) && p.Contains(band.max))) << "the band cut by the panel";
-            for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "SettingsButton"})
-                EXPECT_FALSE(Overlap(band, UI::ScreenRect(*rt->Find(readout)))) << "the band covers " << readout;
-            EXPECT_TRUE(Inside(band, w, h));
-            // The objective too where there is room; else the panel covers it whole.
             const Rect objective = UI::ScreenRect(*ui().objectiveBox);
-            EXPECT_FALSE(Overlap(objective, band));
-            EXPECT_TRUE(!Overlap(objective, p) || (p.Contains(objective.min) && p.Contains(objective.max)));
-            EXPECT_TRUE(Inside(objective, w, h));
+            auto shown = [h = static_cast<float>(h)](const Rect& line) { return line.min.y < h; };
+            for (const Rect& line : {band, objective}) {
+                if (!shown(line)) {
+                    EXPECT_TRUE(panel == Obj("Computer").PanelShop.get() || panel == ui().pricePanel.get())
+                        << "only the tall panels in the middle leave no room";
+                    continue;
+                }
+                EXPECT_TRUE(Inside(line, w, h));
+                EXPECT_FALSE(Overlap(line, p)) << "a line cut by the panel";
+                for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "SettingsButton"})
+                    EXPECT_FALSE(Overlap(line, UI::ScreenRect(*rt->Find(readout)))) << "a line covers " << readout;
+            }
+            EXPECT_FALSE(shown(band) && shown(objective) && Overlap(objective, band));
             for (GameObject* g : hud) {
                 const Rect r = UI::ScreenRect(*g);
                 // The top bar's readouts show all the time: each is either clear of a

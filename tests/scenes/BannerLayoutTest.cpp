@@ -119,10 +119,11 @@ TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsAndTheReadoutsBesideABanner) {
             for (Pos pos : {Pos::Top, Pos::Bottom}) {
                 SCOPED_TRACE(std::string(s.name) + " " + panel->name + (pos == Pos::Top ? " top" : " bottom"));
                 const Rect banner = Show(s, ads::BannerAdTypes::BANNER, 320, 50, pos);
-                // Clear of the panel, or with no room for it (the shop screen on a wide
-                // screen) under the panel whole; never over the readouts.
+                // Clear of the panel and the readouts, or with no room for that (the shop
+                // screen on a wide screen) out of sight above the screen.
                 const Rect b = UI::ScreenRect(*band), p = UI::ScreenRect(*panel);
-                EXPECT_TRUE(!Overlap(b, p) || (p.Contains(b.min) && p.Contains(b.max)));
+                if (b.min.y >= static_cast<float>(s.h)) continue;
+                EXPECT_FALSE(Overlap(b, p));
                 for (const char* readout : {"MoneyChip", "ClockChip", "LevelChip"})
                     EXPECT_FALSE(Overlap(b, UI::ScreenRect(*rt->Find(readout)))) << readout;
                 EXPECT_FALSE(Overlap(b, banner));
