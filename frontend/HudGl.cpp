@@ -11,10 +11,16 @@ namespace frontend {
 
 namespace {
 
+// The world texts (WORLD_TEXT) are the HUD's glyph quads at the depth of the text's
+// place in the world, tested against the scene's depth by GL or, when the scene was
+// drawn smaller than the window, against its depth texture here.
 const char* const kHudVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+#ifdef WORLD_TEXT
+layout(location = 3) in float aDepth;
+#endif
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
@@ -22,6 +28,9 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+#ifdef WORLD_TEXT
+    gl_Position.z = aDepth;
+#endif
 }
 )";
 
@@ -29,12 +38,50 @@ const char* const kHudTexturedFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+#ifdef WORLD_TEXT
+uniform highp sampler2D uSceneDepth;
+uniform vec2 uWindow;
+uniform int uSampled;
+#endif
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, vUv); }
+void main() {
+#ifdef WORLD_TEXT
+    if (uSampled != 0 && gl_FragCoord.z > texture(uSceneDepth, gl_FragCoord.xy / uWindow).r) discard;
+#endif
+    oColor = vColor * texture(uTexture, vUv);
+}
 )";
 
-GLuint Stage(GLenum type, const char* body, bool gles, const char* what) {
-    const std::string src = ShaderSource(body, gles);
+const char* const kWorldTextDefines = "#define WORLD_TEXT\n";
+
+// A vertex array reading ImDrawVert from `vbo` (and, given one, each vertex's depth
+// from `depthVbo`), indexed by `ibo`; the bindings it finds are left as they were.
+GLuint MakeVertexArray(GLuint vbo, GLuint ibo, GLuint depthVbo = 0) {
+    GLint vertexArray = 0, arrayBuffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    if (depthVbo) {
+        glBindBuffer(GL_ARRAY_BUFFER, depthVbo);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    }
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    return vao;
+}
+
+GLuint Stage(GLenum type, const char* body, bool gles, const char* what, const char* defines) {
+    const std::string src = ShaderSource(body, gles, defines);
     const char* text = src.c_str();
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &text, nullptr);
@@ -97,11 +144,23 @@ struct SavedGlState {
     static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
 };
 
+// Blending over what is drawn, into the whole framebuffer; the depth test only if asked.
+void BlendOver(bool depthTest, int fbWidth, int fbHeight) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    SavedGlState::Set(GL_DEPTH_TEST, depthTest);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, fbWidth, fbHeight);
+}
+
 }  // namespace
 
-bool HudGl::Build(Program& p, const char* fragmentBody, const char* what) {
-    const GLuint vs = Stage(GL_VERTEX_SHADER, kHudVertexShader, gles_, what);
-    const GLuint fs = Stage(GL_FRAGMENT_SHADER, fragmentBody, gles_, what);
+bool HudGl::Build(Program& p, const char* fragmentBody, const char* what, const char* defines) {
+    const GLuint vs = Stage(GL_VERTEX_SHADER, kHudVertexShader, gles_, what, defines);
+    const GLuint fs = Stage(GL_FRAGMENT_SHADER, fragmentBody, gles_, what, defines);
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -121,44 +180,33 @@ bool HudGl::Build(Program& p, const char* fragmentBody, const char* what) {
     }
     p.proj = glGetUniformLocation(p.id, "uProjection");
     p.tex = glGetUniformLocation(p.id, "uTexture");
+    p.sceneDepth = glGetUniformLocation(p.id, "uSceneDepth");
+    p.window = glGetUniformLocation(p.id, "uWindow");
+    p.sampled = glGetUniformLocation(p.id, "uSampled");
     return true;
 }
 
 bool HudGl::Init(bool gles) {
     gles_ = gles;
     // Fills take the vertex colour alone, as the debug lines do.
-    if (!Build(textured_, kHudTexturedFragmentShader, "HUD picture") || !Build(solid_, kLineFragmentShader, "HUD fill")) {
+    if (!Build(textured_, kHudTexturedFragmentShader, "HUD picture") || !Build(solid_, kLineFragmentShader, "HUD fill") ||
+        !Build(world_, kHudTexturedFragmentShader, "world text", kWorldTextDefines)) {
         Shutdown();
         return false;
     }
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    GLint vertexArray = 0, arrayBuffer = 0;
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
-    glBindVertexArray(static_cast<GLuint>(vertexArray));
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    for (GLuint* buffer : {&vbo_, &ibo_, &worldVbo_, &worldDepthVbo_, &worldIbo_}) glGenBuffers(1, buffer);
+    vao_ = MakeVertexArray(vbo_, ibo_);
+    worldVao_ = MakeVertexArray(worldVbo_, worldIbo_, worldDepthVbo_);
     return true;
 }
 
 void HudGl::Shutdown() {
-    for (Program* p : {&textured_, &solid_})
+    for (Program* p : {&textured_, &solid_, &world_})
         if (p->id) glDeleteProgram(p->id), p->id = 0;
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ibo_) glDeleteBuffers(1, &ibo_);
-    vao_ = vbo_ = ibo_ = 0;
+    for (GLuint* vao : {&vao_, &worldVao_})
+        if (*vao) glDeleteVertexArrays(1, vao), *vao = 0;
+    for (GLuint* buffer : {&vbo_, &ibo_, &worldVbo_, &worldDepthVbo_, &worldIbo_})
+        if (*buffer) glDeleteBuffers(1, buffer), *buffer = 0;
 }
 
 void HudGl::Upload(const ImDrawData& data) {
@@ -186,14 +234,7 @@ int HudGl::Render(const ImDrawData& data, int fbWidth, int fbHeight) {
     if (!vao_ || fbWidth <= 0 || fbHeight <= 0 || data.TotalIdxCount == 0) return 0;
     SavedGlState saved;
     saved.Save();
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, fbWidth, fbHeight);
+    BlendOver(false, fbWidth, fbHeight);
     glBindVertexArray(vao_);
     Upload(data);
 
@@ -239,6 +280,60 @@ int HudGl::Render(const ImDrawData& data, int fbWidth, int fbHeight) {
             ++draws;
         }
     }
+    saved.Restore();
+    return draws;
+}
+
+int HudGl::RenderWorld(const ImDrawList& list, const std::vector<float>& depth, GLuint sceneDepth, ImVec2 displaySize,
+                       int fbWidth, int fbHeight) {
+    if (!worldVao_ || fbWidth <= 0 || fbHeight <= 0 || list.IdxBuffer.Size == 0 ||
+        depth.size() != static_cast<std::size_t>(list.VtxBuffer.Size))
+        return 0;
+    SavedGlState saved;
+    saved.Save();
+    // The window's depth buffer holds the scene unless it was drawn into a texture.
+    BlendOver(sceneDepth == 0, fbWidth, fbHeight);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(worldVao_);
+    indices_.clear();
+    for (const ImDrawCmd& cmd : list.CmdBuffer)
+        for (unsigned k = 0; k < cmd.ElemCount; ++k) indices_.push_back(cmd.VtxOffset + list.IdxBuffer[cmd.IdxOffset + k]);
+    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size * sizeof(ImDrawVert)), list.VtxBuffer.Data,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, worldDepthVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depth.size() * sizeof(float)), depth.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    const float proj[16] = {2.f / displaySize.x, 0, 0, 0, 0, -2.f / displaySize.y, 0, 0, 0, 0, -1.f, 0, -1.f, 1.f, 0, 1.f};
+    glUseProgram(world_.id);
+    glUniformMatrix4fv(world_.proj, 1, GL_FALSE, proj);
+    glUniform1i(world_.tex, 0);
+    glUniform1i(world_.sceneDepth, 1);
+    glUniform2f(world_.window, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+    glUniform1i(world_.sampled, sceneDepth != 0 ? 1 : 0);
+    if (sceneDepth) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    int draws = 0;
+    std::size_t first = 0;
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.ElemCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.TextureId)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+        first += cmd.ElemCount;
+        ++draws;
+    }
+    if (sceneDepth) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);  // the next frame's scene draws into it
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glDepthMask(GL_TRUE);
     saved.Restore();
     return draws;
 }

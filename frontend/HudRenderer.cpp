@@ -26,6 +26,11 @@ using content::kFontPath;
 // The atlas holds glyphs this tall at 720 lines; texts of other sizes scale from it.
 constexpr float kAtlasPixelsAt720 = 30.f;
 constexpr float kOverlayPixelsAt720 = 15.f;
+// Bold texts drawn more than twice the atlas's size (the menu's title) take glyphs made
+// at about their own size: scaled up from the atlas's they would blur. Only the plain
+// Latin letters, which keeps the atlas small; a text with others keeps the atlas font.
+constexpr float kDisplayPixelsAt720 = 100.f, kDisplayFrom = 2.f;
+constexpr ImWchar kBasicLatin[] = {0x20, 0x7E, 0};
 // From this many pixels on, an element's fills are worth a draw of their own without
 // a texture fetch; smaller ones cost more as a draw than their pixels save.
 constexpr float kSolidFillPixels = 128.f * 128.f;
@@ -75,6 +80,7 @@ bool HudRenderer::Init(SDL_Window* window, void* glContext, bool gles, int drawa
         ImGui::DestroyContext();
         return false;
     }
+    worldTexts_ = std::make_unique<WorldTextGeometry>(ImGui::GetDrawListSharedData());
     ready_ = true;
     RebuildFonts(drawableHeight);
     return true;
@@ -85,6 +91,7 @@ void HudRenderer::Shutdown() {
     ready_ = false;
     if (textInput_) SDL_StopTextInput();
     gl_.Shutdown();
+    worldTexts_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -95,10 +102,14 @@ void HudRenderer::RebuildFonts(int drawableHeight) {
     atlasPixels_ = std::clamp(std::round(kAtlasPixelsAt720 * static_cast<float>(fontHeight_) / 720.f), 14.f, 120.f);
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    regular_ = bold_ = nullptr;
+    regular_ = bold_ = display_ = nullptr;
     if (Readable(kFontPath)) {
         regular_ = io.Fonts->AddFontFromFileTTF(kFontPath, atlasPixels_);
-        bold_ = Readable(kBoldFontPath) ? io.Fonts->AddFontFromFileTTF(kBoldFontPath, atlasPixels_) : regular_;
+        const char* boldPath = Readable(kBoldFontPath) ? kBoldFontPath : kFontPath;
+        bold_ = boldPath == kFontPath ? regular_ : io.Fonts->AddFontFromFileTTF(boldPath, atlasPixels_);
+        const float displayPixels =
+            std::clamp(std::round(kDisplayPixelsAt720 * static_cast<float>(fontHeight_) / 720.f), 40.f, 200.f);
+        display_ = io.Fonts->AddFontFromFileTTF(boldPath, displayPixels, nullptr, kBasicLatin);
     }
     if (!regular_) {
         if (!warnedFont_) {
@@ -298,8 +309,8 @@ HudRenderer::FoldedDim HudRenderer::DrawUiTree(Renderer& renderer, int drawableW
             case engine::UIDrawItem::Kind::Text: {
                 const auto* text = obj.GetComponent<engine::Text>();
                 if (!text) break;
-                DrawTextIn(f, text->bold ? bold_ : regular_, text->text, text->fontSize * unit, a, b, text->alignment,
-                           ToU32(text->color));
+                const float size = text->fontSize * unit;
+                DrawTextIn(f, FontFor(*text, size), text->text, size, a, b, text->alignment, ToU32(text->color));
                 break;
             }
             case engine::UIDrawItem::Kind::Button: {
@@ -368,6 +379,19 @@ HudRenderer::FoldedDim HudRenderer::DrawUiTree(Renderer& renderer, int drawableW
     return folded;
 }
 
+ImFont* HudRenderer::FontFor(const engine::Text& text, float size) const {
+    return text.bold ? BoldFont(text.text, size) : regular_;
+}
+
+ImFont* HudRenderer::BoldFont(const std::string& text, float size) const {
+    if (!display_ || size < atlasPixels_ * kDisplayFrom) return bold_;
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == '\n' || (u >= kBasicLatin[0] && u <= kBasicLatin[1]);
+    });
+    return plain ? display_ : bold_;
+}
+
 void HudRenderer::DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + 10.f, vp->Pos.y + 10.f));
@@ -401,32 +425,31 @@ void HudRenderer::Draw(engine::Runtime& rt, Renderer& renderer, const HudFrameIn
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // World texts and the HUD share the background list, texts first so the HUD covers
-    // them; the overlay is a window of its own, drawn over both.
+    // The world texts go over the scene, tested against its depth; the HUD (the
+    // background list) covers them, and the overlay, a window of its own, both.
+    DrawWorldTexts(rt, *worldTexts_, [this](const std::string& text, float size) { return BoldFont(text, size); });
     ImDrawList* back = ImGui::GetBackgroundDrawList();
-    DrawWorldTexts(rt, back, bold_);
-    const unsigned textIdx = static_cast<unsigned>(back->IdxBuffer.Size);
     const FoldedDim folded = DrawUiTree(renderer, drawableWidth, drawableHeight);
+    ImDrawList& words = worldTexts_->list;
+    // A dim folded into the scaled scene's way to the window darkens all drawn before it:
+    // the HUD's first controls and every world text.
     DimVertices(*back, folded.vertices, folded.keep);
+    DimVertices(words, words.VtxBuffer.Size, folded.keep);
+    // The scaled scene reaches the window before the texts are drawn over it.
+    renderer.Present(folded.keep);
+    const int textDraws = gl_.RenderWorld(words, worldTexts_->depth, renderer.sceneDepthTexture(), ImGui::GetIO().DisplaySize,
+                                          drawableWidth, drawableHeight);
+    renderer.RecordPass(Pass::WorldText, textDraws, words.IdxBuffer.Size / 3);
     if (overlayVisible) DrawOverlay(rt, info);
     ImGui::Render();
     const ImDrawData* data = ImGui::GetDrawData();
     int overlayCmds = 0, overlayIdx = 0;
     for (int i = 0; i < data->CmdListsCount; ++i)
         if (data->CmdLists[i] != back) overlayCmds += data->CmdLists[i]->CmdBuffer.Size, overlayIdx += data->CmdLists[i]->IdxBuffer.Size;
-    // ImGui merges neighbouring commands that share a texture, so a draw may hold the
-    // last texts and the first of the HUD: it counts for both.
-    int textCmds = 0, hudCmds = 0;
-    for (const ImDrawCmd& cmd : back->CmdBuffer) {
-        if (cmd.ElemCount == 0) continue;
-        textCmds += cmd.IdxOffset < textIdx ? 1 : 0;
-        hudCmds += cmd.IdxOffset + cmd.ElemCount > textIdx ? 1 : 0;
-    }
-    const int hudIdx = back->IdxBuffer.Size - static_cast<int>(textIdx);
-    renderer.RecordPass(Pass::WorldText, textCmds, static_cast<int>(textIdx) / 3);
-    renderer.RecordPass(Pass::Hud, hudCmds, hudIdx / 3);
+    int hudCmds = 0;
+    for (const ImDrawCmd& cmd : back->CmdBuffer) hudCmds += cmd.ElemCount > 0 ? 1 : 0;
+    renderer.RecordPass(Pass::Hud, hudCmds, back->IdxBuffer.Size / 3);
     if (overlayVisible) renderer.RecordPass(Pass::Debug, overlayCmds, overlayIdx / 3);
-    renderer.Present(folded.keep);
     gl_.Render(*data, drawableWidth, drawableHeight);
 }
 

@@ -8,13 +8,19 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/Runtime.h"
 #include "frontend/HudGl.h"
 #include "frontend/Renderer.h"
+#include "frontend/WorldText.h"
 
 struct ImFont;
+
+namespace engine {
+class Text;
+}
 
 namespace frontend {
 
@@ -61,12 +67,17 @@ private:
     };
     FoldedDim DrawUiTree(Renderer& renderer, int drawableWidth, int drawableHeight);
     void DrawOverlay(engine::Runtime& rt, const HudFrameInfo& info);
+    // The font a text is drawn with at `size` pixels.
+    ImFont* FontFor(const engine::Text& text, float size) const;
+    ImFont* BoldFont(const std::string& text, float size) const;
 
     SDL_Window* window_ = nullptr;
     HudGl gl_;
+    std::unique_ptr<WorldTextGeometry> worldTexts_;  // made with the ImGui context
     bool ready_ = false;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    ImFont* display_ = nullptr;  // for big bold texts; null without the font file
     float atlasPixels_ = 0;
     int fontHeight_ = 0;   // drawable height the fonts were built for
     bool warnedFont_ = false;

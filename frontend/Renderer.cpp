@@ -33,6 +33,14 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
+// The bound texture's filter both ways, clamped at its edges.
+void SetEdgeSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 GLint Renderer::Program::Uniform(const char* name) {
@@ -186,19 +194,19 @@ GLuint Renderer::SceneTarget(int width, int height, int& sceneW, int& sceneH) {
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenTextures(1, &sceneColor_);
-        glGenRenderbuffers(1, &sceneDepth_);
+        glGenTextures(1, &sceneDepth_);
     }
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+    SetEdgeSampling(GL_LINEAR);
+    // A texture, so the texts standing in the world can be tested against it once the
+    // scene is scaled up to the window.
+    glBindTexture(GL_TEXTURE_2D, sceneDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sceneW, sceneH, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    SetEdgeSampling(GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::Debug::LogWarning("Renderer: the scaled scene framebuffer is incomplete; drawing at full size");
         renderScale_ = 1.f;
@@ -236,7 +244,7 @@ void Renderer::Shutdown() {
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteTextures(1, &sceneColor_);
-        glDeleteRenderbuffers(1, &sceneDepth_);
+        glDeleteTextures(1, &sceneDepth_);
         sceneFbo_ = 0;
     }
     glDeleteVertexArrays(1, &emptyVao_);
@@ -410,6 +418,7 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     PurgeTextures();
     int sceneW = width, sceneH = height;
     const GLuint target = SceneTarget(width, height, sceneW, sceneH);
+    sceneDepthTexture_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     engine::Camera* cam = engine::Camera::main();
@@ -461,6 +470,7 @@ void Renderer::Render(engine::Runtime& rt, int width, int height, const Characte
     windowW_ = width;
     windowH_ = height;
     presentPending_ = target != 0;
+    if (target != 0) sceneDepthTexture_ = sceneDepth_;
     const PassLog& log = stats_.passes;
     stats_.shadowDrawCalls = log[Pass::Shadow].drawCalls;
     stats_.drawCalls = log.worldDrawCalls();

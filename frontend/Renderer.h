@@ -86,6 +86,9 @@ public:
     // with the HUD for pictures.
     GLuint TextureFor(const engine::TextureRef& texture);
     const RenderStats& stats() const { return stats_; }
+    // The depth of this frame's scene as a texture, when it was drawn smaller than the
+    // window; 0 when the window's own depth buffer holds it (or nothing was drawn).
+    GLuint sceneDepthTexture() const { return sceneDepthTexture_; }
 
 private:
     struct GpuTexture {
@@ -152,7 +155,8 @@ private:
     glm::vec3 camPos_{0.f};
     bool batching_ = true;
     bool lightPrograms_ = true;
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour is a texture, the depth a renderbuffer
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // textures, both
+    GLuint sceneDepthTexture_ = 0;
     int sceneFboW_ = 0, sceneFboH_ = 0;
     bool presentPending_ = false;
     int windowW_ = 0, windowH_ = 0;  // of the frame's window, for Present()

@@ -133,7 +133,15 @@ void UIManager::SetTextValueProductPrice(const std::string& value) { UpdateTextV
 
 // ---------------------------------------------------------------- show and hide
 
-void UIManager::ShowButtonInterract() { SetShown(_interractButton, true); }
+// While a payment panel is open the desk is worked through the panel; the USE button
+// would only peek out beside it.
+bool UIManager::PaymentPanelOpen() const {
+    return (_cashierChange && _cashierChange->activeSelf()) || (_cashierCard && _cashierCard->activeSelf());
+}
+
+void UIManager::ShowButtonInterract() {
+    if (!PaymentPanelOpen()) SetShown(_interractButton, true);
+}
 void UIManager::HideButtonInterract() { SetShown(_interractButton, false); }
 void UIManager::ShowButtonThrow() { SetShown(_throwButton, true); }
 void UIManager::HideButtonThrow() { SetShown(_throwButton, false); }
@@ -148,6 +156,7 @@ void UIManager::HidePetPriceButton() {
 
 void UIManager::ShowChnagePanel() {
     SetShown(_cashierChange, true);
+    HideButtonInterract();
     HideButtonLeaveDesk();
 }
 
@@ -158,6 +167,7 @@ void UIManager::HideChnagePanel() {
 
 void UIManager::ShowCardPanel() {
     SetShown(_cashierCard, true);
+    HideButtonInterract();
     HideButtonLeaveDesk();
 }
 

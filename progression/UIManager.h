@@ -90,7 +90,8 @@ public:
     void SetProductName(const std::string& name) { productName = name; }
 
     // Show and hide.
-    void ShowButtonInterract();
+    void ShowButtonInterract();  // not while a payment panel is open
+    bool PaymentPanelOpen() const;
     void HideButtonInterract();
     void ShowButtonThrow();
     void HideButtonThrow();

@@ -142,16 +142,16 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         all.max = glm::max(all.max, m.max);
     }
     // Beside the panels where there is room, keeping the line's depth, narrowed to the
-    // wider side; else above them under the readouts, below them, above them over the
-    // readouts, or squeezed (depths below the canvas top). Depths are measured down from
-    // the canvas top, which a banner below may have raised.
+    // wider side; else above them under the readouts, below them, or squeezed below
+    // them; with no room for it clear of both the panels and the readouts, out of sight
+    // above the screen until they close (under a panel it would show through). Depths
+    // are measured down from the canvas top, which a banner below may have raised.
     const float edge = gap / 2, height = canvas.size().y, top = canvas.max.y;
-    float underBar = barDepth, above = edge, below = top - all.min.y + edge;
+    float underBar = barDepth, below = top - all.min.y + edge;
     const float aboveEnd = top - all.max.y - edge, belowEnd = height - edge;
     const float left = all.min.x - canvas.min.x, right = canvas.max.x - all.max.x;
     const float side = std::max(left, right) - 2 * margin;
-    // The last line (the guide's band, the step to do now) gets the first place; a line
-    // with no room at all stays where it was, covered by the panel.
+    // The last line (the guide's band, the step to do now) gets the first place.
     for (auto it = avoiding.rbegin(); it != avoiding.rend(); ++it) {
         Line* line = *it;
         auto* rt = line->object->GetComponent<engine::RectTransform>();
@@ -167,17 +167,14 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         } else if (below + h <= belowEnd) {
             PlaceLine(*rt, line->side, rt->sizeDelta, below, margin);
             below += h + edge;
-        } else if (above + h <= aboveEnd) {
-            PlaceLine(*rt, line->side, rt->sizeDelta, above, margin);
-            above += h + edge;
+        } else if (belowEnd - below >= kThinnestLine) {
+            // No room for the whole line: squeezed into the gap, words first.
+            const float room = std::min(h, belowEnd - below);
+            rt->Place({0.5f, 1}, {0, -below}, {rt->sizeDelta.x, room}, {0.5f, 1});
+            below += room + edge;
         } else {
-            // No room for the whole line: squeezed into the larger gap, words first.
-            const bool up = aboveEnd - above >= belowEnd - below;
-            float& at = up ? above : below;
-            const float room = (up ? aboveEnd : belowEnd) - at;
-            if (room < kThinnestLine) continue;
-            rt->Place({0.5f, 1}, {0, -at}, {rt->sizeDelta.x, std::min(h, room)}, {0.5f, 1});
-            at += std::min(h, room) + edge;
+            // A canvas's height above its top: past the screen's edge, even over a banner.
+            PlaceLine(*rt, line->side, rt->sizeDelta, -(h + height), margin);
         }
     }
 }

@@ -43,32 +43,43 @@ Picture Load(const std::string& path) {
     return p;
 }
 
-// The welcome panel and the open shop, as the game draws them with these variables set.
-void CheckWelcomePanel(const std::string& environment) {
-    SCOPED_TRACE(environment.empty() ? "the scene at full size" : environment);
+// Runs the game's window at 1280x720 through `script`, with these variables set (its
+// screenshots named by the given names, in its folder) and loads the pictures; empty
+// ones when it failed.
+std::vector<Picture> RunWindow(const std::string& script, const std::vector<std::string>& shots, std::string& output,
+                               const std::string& environment = "") {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("supermarket-hud-picture-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string welcome = (dir / "welcome.png").string(), open = (dir / "open.png").string();
-    {
-        std::ofstream script(dir / "hud.scenario");
-        script << "frames 5\nscreenshot " << welcome << "\ntap WelcomeStartButton\nframes 1\nscreenshot " << open << "\n";
-    }
+    std::ofstream(dir / "hud.scenario") << script;
     // The leak check is off for the child, as in the other window tests: the GL driver
     // leaves allocations at exit that no suppression can name.
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+    const std::string cmd = "cd " + dir.string() +
+                            " && xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
                             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " + environment +
                             std::string(SUPERMARKET_EXE) + " --window --offline --seed 1 --scene Gameplay --data-dir " +
-                            (dir / "data").string() + " --script " + (dir / "hud.scenario").string() + " > " +
-                            (dir / "out.txt").string() + " 2>&1";
+                            (dir / "data").string() + " --script hud.scenario > out.txt 2>&1";
     const int status = std::system(cmd.c_str());
-    std::stringstream output;
-    output << std::ifstream(dir / "out.txt").rdbuf();
-    const Picture withPanel = Load(welcome), without = Load(open);
+    std::stringstream out;
+    out << std::ifstream(dir / "out.txt").rdbuf();
+    output = out.str();
+    std::vector<Picture> pictures;
+    for (const std::string& shot : shots) pictures.push_back(Load((dir / shot).string()));
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
-    ASSERT_EQ(withPanel.w, 1280) << output.str();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) pictures.assign(shots.size(), Picture{});
+    return pictures;
+}
+
+// The welcome panel and the open shop, as the game draws them with these variables set.
+void CheckWelcomePanel(const std::string& environment) {
+    SCOPED_TRACE(environment.empty() ? "the scene at full size" : environment);
+    std::string output;
+    const std::vector<Picture> shots =
+        RunWindow("frames 5\nscreenshot welcome.png\ntap WelcomeStartButton\nframes 1\nscreenshot open.png\n",
+            {"welcome.png", "open.png"}, output, environment);
+    const Picture &withPanel = shots[0], &without = shots[1];
+    ASSERT_EQ(withPanel.w, 1280) << output;
     ASSERT_EQ(without.w, 1280);
 
     // The panel is 980 x 560 of the canvas's 1080 lines, in the middle: x 313-967, y 173-547.
@@ -99,6 +110,29 @@ TEST(HudPicture, TheWelcomePanelOverTheDimmedShopLooksAsItsLayersSay) {
     CheckWelcomePanel("");
     // Drawn smaller, the view takes the dim on its way to the window: the same picture.
     CheckWelcomePanel("SUPERMARKET_RENDER_SCALE=0.7 ");
+}
+
+// The main menu's title, big and bold, is lettered from glyphs made at about its size:
+// its white letters meet the background in a thin edge, not the wide soft one of small
+// glyphs scaled up.
+TEST(HudPicture, TheMenusTitleIsLetteredSharp) {
+    if (frontend::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    std::string output;
+    const std::vector<Picture> shots =
+        RunWindow("scene menu\nframes 30\ntap ConsentAcceptButton\nscene menu\nframes 150\nscreenshot menu.png\n",
+            {"menu.png"}, output);
+    const Picture& menu = shots[0];
+    ASSERT_EQ(menu.w, 1280) << output;
+    // "Supermarket" stands in x 300-980, y 140-270, white on the teal background.
+    int white = 0, edge = 0;
+    for (int y = 140; y < 270; ++y)
+        for (int x = 300; x < 980; ++x) {
+            const int red = menu.At(x, y)[0];
+            white += red > 235 ? 1 : 0;
+            edge += red > 60 && red <= 235 ? 1 : 0;
+        }
+    EXPECT_GT(white, 8000) << "the title is there";
+    EXPECT_LT(edge, white * 3 / 10) << "a soft edge of " << edge << " pixels round " << white << " white ones";
 }
 
 }  // namespace

@@ -444,6 +444,57 @@ TEST_F(RealInputTest, TheSceneDrawnSmallerFillsTheWindow) {
     EXPECT_LT(Differing(a, b, 10), a.size() / 50) << "of " << a.size() << " block channels";
 }
 
+// A text standing in the world is written on its board the right way round, and hidden
+// exactly where something is drawn in front of it, even a shape with no collider (a
+// window's frame), whether the scene is drawn at the window's size or smaller; the
+// board it is written on never hides it.
+TEST_F(RealInputTest, AWorldTextIsHiddenWhereTheSceneStandsInFrontOfIt) {
+    body().SetPosition({0, 0, 3});
+    body().SetRotation(engine::Quaternion(1, 0, 0, 0));
+    PlayerInteract::instance->AimAt(eye().position() + engine::Vector3(0, 0, 10));
+    Frames(1);
+    const engine::Vector3 at = eye().position() + engine::Vector3(0, 0, 2.5f);
+    // Faces the player (its forward is towards them), with its board just behind it.
+    engine::GameObject* words = scenes::Marker("TestWords", nullptr, at, 180);
+    auto* text = words->AddComponent<engine::Text>();
+    text->text = "MMMMMMMM";
+    text->fontSize = 0.25f;
+    text->color = {0, 1, 0, 1};
+    scenes::Shape("TestBoard", nullptr, engine::MeshKind::Box, at + engine::Vector3(0, -0.3f, 0.006f), {2.4f, 0.6f, 0.01f},
+                  {0.2f, 0.2f, 0.2f, 1});
+    // Green glyph pixels left and right of the middle of the window.
+    auto green = [&] {
+        const std::vector<unsigned char> px = Picture();
+        const int w = fe->drawableWidth();
+        std::pair<int, int> n{0, 0};
+        for (std::size_t i = 0; i + 2 < px.size(); i += 3)
+            if (px[i + 1] > 220 && px[i] < 50 && px[i + 2] < 50) ++((static_cast<int>(i / 3) % w < w / 2) ? n.first : n.second);
+        return n;
+    };
+    // Read from the reader's left: letters first, then the spaces, is letters on the left.
+    text->text = "MMMM          ";
+    const auto leading = green();
+    EXPECT_GT(leading.first, 10 * leading.second + 100) << "written the right way round";
+    text->text = "MMMMMMMM";
+    for (const float scale : {1.f, 0.5f}) {
+        SCOPED_TRACE("render scale " + std::to_string(scale));
+        frontend::Quality q = fe->renderer().quality();
+        q.renderScale = scale;
+        fe->renderer().SetQuality(q);
+        const auto whole = green();
+        EXPECT_GT(whole.first, 200) << "the text shows on its board";
+        EXPECT_GT(whole.second, 200);
+        // A post with no collider, half a metre in front, over the left half.
+        engine::GameObject* post = scenes::Shape("TestPost", nullptr, engine::MeshKind::Box,
+                                                 at + engine::Vector3(-0.6f, -0.5f, -0.5f), {1.2f, 1.2f, 0.05f}, {0.3f, 0.1f, 0.1f, 1});
+        const auto cut = green();
+        EXPECT_LT(cut.first, whole.first / 20) << "hidden behind the post";
+        EXPECT_GT(cut.second, whole.second * 9 / 10) << "still shown beside it";
+        rt->Destroy(post);
+        Frames(1);
+    }
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
@@ -467,7 +518,7 @@ TEST(RealInputUnderXvfb, TheWindowAnswersRealEvents) {
     if (output.find("xvfb-run: error") != std::string::npos || output.find("Cannot open display") != std::string::npos)
         GTEST_SKIP() << "no X server could start:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 9 tests."), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 10 tests."), std::string::npos) << output;
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ bool Within(const GameObject* hit, const GameObject& root) {
 std::string SizeName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // Landscape and portrait, from the smallest window up.
-const std::pair<int, int> kScreens[] = {{640, 480},  {800, 600},   {1000, 700}, {1280, 720},
+const std::pair<int, int> kScreens[] = {{640, 480},  {800, 600},   {960, 720},  {1000, 700}, {1280, 720}, {1560, 720},
                                         {1920, 1080}, {2560, 1080}, {720, 1280}, {1080, 2400}};
 
 class HudScreenTest : public ShopTest {
@@ -227,20 +227,25 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
             const Rect p = UI::ScreenRect(*panel);
             EXPECT_TRUE(Inside(p, w, h));
             EXPECT_TRUE(Within(UI::HitTest(p.center()), *panel));
+            // The guide's lines stand under the top bar, beside or below the panel, clear
+            // of it and of the readouts; where there is no such room (the shop screen or
+            // the price panel on a wide screen) out of sight above it, never over the
+            // readouts.
             const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
-            EXPECT_FALSE(Overlap(band, p));
-            // Under the top bar or below the panel, clear of the readouts; only the shop
-            // screen leaves no room but over them.
-            for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip"}) {
-                if (panel == Obj("Computer").PanelShop.get()) break;
-                EXPECT_FALSE(Overlap(band, UI::ScreenRect(*rt->Find(readout)))) << "the band covers " << readout;
-            }
-            EXPECT_TRUE(Inside(band, w, h));
-            // The objective too where there is room; else the panel covers it whole.
             const Rect objective = UI::ScreenRect(*ui().objectiveBox);
-            EXPECT_FALSE(Overlap(objective, band));
-            EXPECT_TRUE(!Overlap(objective, p) || (p.Contains(objective.min) && p.Contains(objective.max)));
-            EXPECT_TRUE(Inside(objective, w, h));
+            auto shown = [h = static_cast<float>(h)](const Rect& line) { return line.min.y < h; };
+            for (const Rect& line : {band, objective}) {
+                if (!shown(line)) {
+                    EXPECT_TRUE(panel == Obj("Computer").PanelShop.get() || panel == ui().pricePanel.get())
+                        << "only the tall panels in the middle leave no room";
+                    continue;
+                }
+                EXPECT_TRUE(Inside(line, w, h));
+                EXPECT_FALSE(Overlap(line, p)) << "a line cut by the panel";
+                for (const char* readout : {"MoneyChip", "EnergyChip", "ClockChip", "DayTimeChip", "LevelChip", "SettingsButton"})
+                    EXPECT_FALSE(Overlap(line, UI::ScreenRect(*rt->Find(readout)))) << "a line covers " << readout;
+            }
+            EXPECT_FALSE(shown(band) && shown(objective) && Overlap(objective, band));
             for (GameObject* g : hud) {
                 const Rect r = UI::ScreenRect(*g);
                 // The top bar's readouts show all the time: each is either clear of a
@@ -260,6 +265,28 @@ TEST_F(HudScreenTest, PanelsAreOnTopAndTheGuideMovesOutOfTheirWay) {
     const Rect band = UI::ScreenRect(*rt->Find("GuidePromptChip"));
     EXPECT_EQ(band.min, bandAtRest.min) << "with the panels closed the band is back in its place";
     EXPECT_EQ(band.max, bandAtRest.max);
+}
+
+// A payment panel is worked at the desk with the USE button out of sight, on every
+// screen shape (it would peek out beside the panel); closed, USE comes back.
+TEST_F(HudScreenTest, TheUseButtonStaysHiddenWhileAPaymentPanelIsOpen) {
+    GameObject& use = *ui()._interractButton;
+    const std::pair<void (UIManager::*)(), void (UIManager::*)()> panels[] = {
+        {&UIManager::ShowChnagePanel, &UIManager::HideChnagePanel}, {&UIManager::ShowCardPanel, &UIManager::HideCardPanel}};
+    for (auto [show, hide] : panels) {
+        ui().ShowButtonInterract();
+        ASSERT_TRUE(use.activeSelf());
+        (ui().*show)();
+        for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}, {720, 1280}}) {
+            At(w, h);
+            ui().ShowButtonInterract();  // the aim finds the counter again
+            rt->Step();
+            EXPECT_FALSE(use.activeSelf()) << SizeName(w, h);
+        }
+        (ui().*hide)();
+        ui().ShowButtonInterract();
+        EXPECT_TRUE(use.activeSelf()) << "back once the panel is closed";
+    }
 }
 
 TEST_F(HudScreenTest, TheDailyReportHoldsTheGameUntilThePlayerChooses) {

@@ -106,7 +106,7 @@ TEST_F(BannerLayout, TheShopHudStandsBesideAStripBannerAtTopOrBottom) {
 
 // The guide's band moves clear of an open panel within the part of the screen the
 // banner leaves.
-TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsBesideABanner) {
+TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsAndTheReadoutsBesideABanner) {
     Start("Gameplay");
     UIManager& ui = *UIManager::instance;
     ui.WelcomeToBusiness->SetActive(false);
@@ -119,8 +119,13 @@ TEST_F(BannerLayout, TheGuideBandAvoidsOpenPanelsBesideABanner) {
             for (Pos pos : {Pos::Top, Pos::Bottom}) {
                 SCOPED_TRACE(std::string(s.name) + " " + panel->name + (pos == Pos::Top ? " top" : " bottom"));
                 const Rect banner = Show(s, ads::BannerAdTypes::BANNER, 320, 50, pos);
+                // Clear of the panel and the readouts, or with no room for that (the shop
+                // screen on a wide screen) out of sight above the screen.
                 const Rect b = UI::ScreenRect(*band), p = UI::ScreenRect(*panel);
+                if (b.min.y >= static_cast<float>(s.h)) continue;
                 EXPECT_FALSE(Overlap(b, p));
+                for (const char* readout : {"MoneyChip", "ClockChip", "LevelChip"})
+                    EXPECT_FALSE(Overlap(b, UI::ScreenRect(*rt->Find(readout)))) << readout;
                 EXPECT_FALSE(Overlap(b, banner));
                 EXPECT_TRUE(Inside(b, s.w, s.h));
             }
