@@ -537,6 +537,7 @@ void Runtime::RefreshActivation(GameObject& root) {
     };
     const Transform* parent = root.transform().parent();
     walk(root, parent ? parent->gameObject().activeInHierarchy() : true);
+    if (!turnedOn.empty() || !turnedOff.empty()) UIChanged();  // shown or hidden
     for (GameObject* go : turnedOn)
         for (auto& [type, sys] : systems_) sys->OnObjectActivated(*go);
 

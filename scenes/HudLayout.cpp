@@ -85,7 +85,7 @@ float HudTopBar::LayOutGroups(float width) {
         float x = margin;
         for (engine::RectTransform* rt : row) {
             rt->Place({0, 1}, {x, -depth}, rt->sizeDelta, {0, 1});
-            x += rt->sizeDelta.x + spread;
+            x += rt->sizeDelta.get().x + spread;
         }
         if (!row.empty()) depth += rowHeight + gap;
         row.clear();
@@ -94,10 +94,10 @@ float HudTopBar::LayOutGroups(float width) {
     for (const auto& g : groups) {
         engine::RectTransform* rt = g && g->activeSelf() ? g->GetComponent<engine::RectTransform>() : nullptr;
         if (!rt) continue;
-        const float w = rt->sizeDelta.x;
+        const float w = rt->sizeDelta.get().x;
         if (!row.empty() && margin + rowWidth + gap + w + margin > width) flush();
         rowWidth += (row.empty() ? 0.f : gap) + w;
-        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+        rowHeight = std::max(rowHeight, rt->sizeDelta.get().y);
         row.push_back(rt);
     }
     flush();
@@ -119,7 +119,7 @@ void HudTopBar::Layout() {
         engine::RectTransform* rt = obj && obj->activeSelf() ? obj->GetComponent<engine::RectTransform>() : nullptr;
         if (!rt) continue;
         PlaceLine(*rt, line.side, {std::min(line.size.x, width - 2 * margin), line.size.y}, depth, margin);
-        depth += rt->sizeDelta.y + gap;
+        depth += rt->sizeDelta.get().y + gap;
         if (line.avoidsModals) avoiding.push_back(&line);
     }
     MoveClearOfModals(avoiding, canvas, barDepth);
@@ -155,10 +155,10 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
     for (auto it = avoiding.rbegin(); it != avoiding.rend(); ++it) {
         Line* line = *it;
         auto* rt = line->object->GetComponent<engine::RectTransform>();
-        const float h = rt->sizeDelta.y;
+        const float h = rt->sizeDelta.get().y;
         if (side >= kNarrowestLine) {
             const float depth = top - engine::UI::CanvasRect(*line->object).max.y;
-            const float width = std::min(rt->sizeDelta.x, side);
+            const float width = std::min(rt->sizeDelta.get().x, side);
             const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
             rt->Place({0, 1}, {centre - width / 2 - canvas.min.x, -depth}, {width, h}, {0, 1});
         } else if (underBar + h <= aboveEnd) {
@@ -176,7 +176,7 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
             float& at = up ? above : below;
             const float room = (up ? aboveEnd : belowEnd) - at;
             if (room < kThinnestLine) continue;
-            rt->Place({0.5f, 1}, {0, -at}, {rt->sizeDelta.x, std::min(h, room)}, {0.5f, 1});
+            rt->Place({0.5f, 1}, {0, -at}, {rt->sizeDelta.get().x, std::min(h, room)}, {0.5f, 1});
             at += std::min(h, room) + edge;
         }
     }
