@@ -521,6 +521,7 @@ void Runtime::SetBehaviourEnabled(Behaviour& b, bool enabled) {
 void Runtime::SetActive(GameObject& obj, bool active) {
     if (obj.activeSelf_ == active) return;
     obj.activeSelf_ = active;
+    UIChanged();  // shown or hidden, or will be once its parent is
     RefreshActivation(obj);
 }
 
@@ -537,7 +538,6 @@ void Runtime::RefreshActivation(GameObject& root) {
     };
     const Transform* parent = root.transform().parent();
     walk(root, parent ? parent->gameObject().activeInHierarchy() : true);
-    if (!turnedOn.empty() || !turnedOff.empty()) UIChanged();  // shown or hidden
     for (GameObject* go : turnedOn)
         for (auto& [type, sys] : systems_) sys->OnObjectActivated(*go);
 

@@ -267,6 +267,17 @@ struct UI {
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     static Stamp CurrentStamp();
+    // For a layout that reads only the UI and settings of its own: whether the UI changed
+    // since it last laid out. Its own writes count as part of that layout.
+    class LayoutGate {
+    public:
+        bool Stale() const { return !(CurrentStamp() == laidOut_); }
+        void Done() { laidOut_ = CurrentStamp(); }
+        void Invalidate() { laidOut_ = {}; }
+
+    private:
+        Stamp laidOut_;  // zero changes: never laid out
+    };
     // Clicks the first active button of that object name; logs and returns false if
     // there is none or it cannot be pressed.
     static bool ClickButton(std::string_view objectName);

@@ -29,6 +29,7 @@ void RowLayout::Layout() {
         child->GetComponent<engine::RectTransform>()->Place({0, 1}, {x, 0}, cell, {0, 1});
         x += cell.x + spacing;
     }
+    gate_.Done();
 }
 
 int PagedGrid::PageCount() const {
@@ -106,6 +107,7 @@ float HudTopBar::LayOutGroups(float width) {
 
 void HudTopBar::AddLine(engine::GameObject& obj, float side, bool avoidsModals) {
     if (const auto* rt = obj.GetComponent<engine::RectTransform>()) lines.push_back({&obj, rt->sizeDelta, side, avoidsModals});
+    gate_.Invalidate();
 }
 
 void HudTopBar::Layout() {
@@ -123,6 +125,7 @@ void HudTopBar::Layout() {
         if (line.avoidsModals) avoiding.push_back(&line);
     }
     MoveClearOfModals(avoiding, canvas, barDepth);
+    gate_.Done();
 }
 
 void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas, float barDepth) {
