@@ -43,7 +43,7 @@ inline void UIChanged() { ++ui_detail::changes; }
 template <class T>
 class Watched {
 public:
-    Watched(T v = T{}) : v_(v) {}  // NOLINT: converts, so settings read and write as before
+    Watched(T v = T{}) : v_(v) {}  // implicit, so settings are written as plain values
     Watched(const Watched&) = default;
     Watched& operator=(const T& v) {
         if (!(v_ == v)) {
@@ -53,7 +53,7 @@ public:
         return *this;
     }
     Watched& operator=(const Watched& other) { return *this = other.v_; }
-    operator const T&() const { return v_; }  // NOLINT
+    operator const T&() const { return v_; }
     const T& get() const { return v_; }
 
 private:
@@ -254,11 +254,12 @@ struct UI {
     // The element's rectangle in screen pixels, or an empty rect off any canvas.
     static Rect ScreenRect(const GameObject& obj);
     static Rect CanvasRect(const GameObject& obj);
-    // Every visible element of every active canvas, back to front. Walked again only
-    // after the UI changed (UIChanged), the object tree changed or the screen was resized.
+    // Every visible element of every active canvas, back to front. The canvases are
+    // walked again only after the UI changed (UIChanged), the object tree changed or the
+    // screen was resized.
     static std::vector<UIDrawItem> DrawList();
     // The front-most tap-catching element under a screen point, or null: a look through
-    // the draw list, which asks again in the same state reuse.
+    // that same kept list, so asking again costs little.
     static GameObject* HitTest(glm::vec2 screenPoint);
     // What the running runtime's UI is laid out from; equal stamps, the same layout.
     struct Stamp {
