@@ -1,6 +1,8 @@
 // Frame times for the benchmarks: collected in microseconds, reported as the median, the
 // 99th percentile and the worst, as counters; by the wall clock and by this thread's own
 // time (the `cpu_` ones), which leaves out the time a shared machine gave to others.
+// A day's frames are timed by laps (Lap): one read of the wall clock a frame, and one of
+// the thread's clock a window of frames, since that read costs a call into the kernel.
 // A FrameProbe also names the longest frames by thread time on stderr: which run and
 // frame, the game time, what the log said during it, and the frame's span on the
 // monotonic clock, so a profile taken with `perf record -k CLOCK_MONOTONIC` can be cut to
@@ -64,16 +66,29 @@ private:
 class FrameTimes {
 public:
     static constexpr std::size_t kNamedFrames = 8;
+    static constexpr std::size_t kLapWindow = 16;
 
     // Keeps the note when the frame is among the longest by thread time so far.
     void Add(FrameNote note) {
         micros_.push_back(note.wallMicros);
-        cpuMicros_.push_back(note.cpuMicros);
-        if (worst_.size() == kNamedFrames && note.cpuMicros <= worst_.back().cpuMicros) return;
-        const auto at = std::find_if(worst_.begin(), worst_.end(),
-                                     [&](const FrameNote& kept) { return kept.cpuMicros < note.cpuMicros; });
-        worst_.insert(at, std::move(note));
-        if (worst_.size() > kNamedFrames) worst_.pop_back();
+        AddThreadTime(std::move(note));
+    }
+    // Marks the end of one frame and the start of the next. A window of laps whose thread
+    // time matches its wall time had the core throughout, so each of its frames took its
+    // wall time of this thread too; a window that the machine gave part of to others is
+    // left out of the thread figures (its frames keep their wall figures).
+    void Lap() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!lapping_) {
+            log_.Take();
+            OpenWindow(now);
+            lapping_ = true;
+        } else {
+            window_.push_back(Note(lapStart_, now, 0));
+            micros_.push_back(window_.back().wallMicros);
+            if (window_.size() == kLapWindow) CloseWindow(now);
+        }
+        lapStart_ = now;
     }
     // Times `frame()` and keeps the figures, naming the frame as the runtime counts it.
     template <typename F>
@@ -101,9 +116,13 @@ public:
         note.log = log_.Take();
         return note;
     }
-    void ForgetLog() { log_.Take(); }
-    // Starts the next timed run: the notes say which run a frame was in.
-    int NextRun() { return ++runs_; }
+    // Starts the next timed run: the notes say which run a frame was in. Laps start anew;
+    // the thread figures of a window left open are not known.
+    int NextRun() {
+        lapping_ = false;
+        window_.clear();
+        return ++runs_;
+    }
 
     void Report(benchmark::State& state) {
         Report(state, micros_, "");
@@ -121,6 +140,34 @@ private:
         state.counters[prefix + "max_us"] = v.back();
     }
 
+    void AddThreadTime(FrameNote note) {
+        cpuMicros_.push_back(note.cpuMicros);
+        if (worst_.size() == kNamedFrames && note.cpuMicros <= worst_.back().cpuMicros) return;
+        const auto at = std::find_if(worst_.begin(), worst_.end(),
+                                     [&](const FrameNote& kept) { return kept.cpuMicros < note.cpuMicros; });
+        worst_.insert(at, std::move(note));
+        if (worst_.size() > kNamedFrames) worst_.pop_back();
+    }
+
+    void OpenWindow(std::chrono::steady_clock::time_point now) {
+        windowStart_ = now;
+        windowCpu_ = ThreadMicros();
+    }
+
+    // Off the core for no more than a few microseconds and a hundredth of the window: the
+    // clocks' own reads, not another program's turn.
+    void CloseWindow(std::chrono::steady_clock::time_point now) {
+        const double cpu = ThreadMicros() - windowCpu_;
+        const double wall = std::chrono::duration<double, std::micro>(now - windowStart_).count();
+        if (wall - cpu <= 5.0 + 0.01 * wall)
+            for (FrameNote& note : window_) {
+                note.cpuMicros = note.wallMicros;
+                AddThreadTime(std::move(note));
+            }
+        window_.clear();
+        OpenWindow(now);
+    }
+
     void PrintWorst() const {
         if (worst_.empty()) return;
         std::fprintf(stderr, "Longest frames by thread time:\n");
@@ -136,30 +183,21 @@ private:
     FrameLog log_;
     std::vector<FrameNote> worst_;  // longest first
     int runs_ = 0;
+    // Laps: where the frame now running began, and the window's frames, start and
+    // thread clock.
+    bool lapping_ = false;
+    std::chrono::steady_clock::time_point lapStart_, windowStart_;
+    double windowCpu_ = 0;
+    std::vector<FrameNote> window_;
 };
 
-// A component that marks every frame it sees: the wall time between two of its updates
-// is one whole frame of whatever drives the runtime.
+// A component that marks every frame it sees: the time between two of its updates is one
+// whole frame of whatever drives the runtime.
 class FrameProbe : public engine::Behaviour {
 public:
     FrameTimes* times = nullptr;
 
-    void Update() override {
-        const auto now = std::chrono::steady_clock::now();
-        const double cpu = ThreadMicros();
-        if (seen_)
-            times->Add(times->Note(last_, now, cpu - lastCpu_));
-        else
-            times->ForgetLog();
-        last_ = now;
-        lastCpu_ = cpu;
-        seen_ = true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_;
-    double lastCpu_ = 0;
-    bool seen_ = false;
+    void Update() override { times->Lap(); }
 };
 
 }  // namespace bench

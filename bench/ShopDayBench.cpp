@@ -25,7 +25,11 @@ void BM_ShopDay(benchmark::State& state) {
         if (const char* q = std::getenv("BENCH_AVOIDANCE")) engine::NavigationWorld::Of(rt).settings.avoidanceQuality = std::atoi(q);
         const double cpu0 = bench::ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) frames.Time([&] { shop.Frame(); });
+        frames.Lap();
+        while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) {
+            shop.Frame();
+            frames.Lap();
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         day.Add(rt.time().realtimeSinceStartup, wall, bench::ThreadSeconds() - cpu0);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -128,16 +129,17 @@ protected:
     template <class T>
     void RegisterInvoke(const std::string& method, void (T::*fn)()) {
         T* self = static_cast<T*>(this);
-        invokables_[method] = [self, fn] { (self->*fn)(); };
+        RegisterInvoke(method, [self, fn] { (self->*fn)(); });
     }
     void RegisterInvoke(const std::string& method, std::function<void()> fn) {
-        invokables_[method] = std::move(fn);
+        invokables_[method] = std::make_shared<const std::function<void()>>(std::move(fn));
     }
 
 private:
     friend class GameObject;
     friend class Runtime;
-    std::map<std::string, std::function<void()>, std::less<>> invokables_;
+    // Shared, so a call keeps its member alive for as long as it runs without copying it.
+    std::map<std::string, std::shared_ptr<const std::function<void()>>, std::less<>> invokables_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -108,8 +108,8 @@ bool Behaviour::IsInvoking() const { return gameObject().runtime().IsInvoking(*t
 bool Behaviour::CallByName(const std::string& method) {
     auto it = invokables_.find(method);
     if (it == invokables_.end()) return false;
-    auto fn = it->second;  // the call may register or replace members
-    fn();
+    const auto fn = it->second;  // the call may register or replace members
+    (*fn)();
     return true;
 }
 

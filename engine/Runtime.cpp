@@ -134,9 +134,11 @@ void Runtime::RunFixedSteps() {
         time_.inFixedStep = true;
         const auto& list = lists_[kFixedList];
         const std::size_t n = list.size();
+        const auto& awake = awake_[kFixedList];
         for (std::size_t i = 0; i < n; ++i) {
+            if (!awake[i]) continue;
             Behaviour* b = list[i];
-            if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->awoken_) continue;
+            if (b->destroyed_ || !b->awoken_) continue;
             if (!b->started_) continue;  // starts before its first Update, which comes later this frame
             b->FixedUpdate();
         }
@@ -150,10 +152,12 @@ void Runtime::RunUpdates() {
     // Behaviours created during this pass get their first Update next frame. By index:
     // an Update may add behaviours, which grows the list.
     const auto& list = lists_[kUpdateList];
+    const auto& awake = awake_[kUpdateList];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!awake[i]) continue;
         Behaviour* b = list[i];
-        if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->awoken_) continue;
+        if (b->destroyed_ || !b->awoken_) continue;
         if (!b->started_) {
             Started(*b);
             b->Start();
@@ -165,10 +169,12 @@ void Runtime::RunUpdates() {
 
 void Runtime::RunLateUpdates() {
     const auto& list = lists_[kLateList];
+    const auto& awake = awake_[kLateList];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!awake[i]) continue;
         Behaviour* b = list[i];
-        if (!b || !b->isActiveAndEnabled() || b->destroyed_ || !b->started_) continue;
+        if (b->destroyed_ || !b->started_) continue;
         b->LateUpdate();
     }
 }
@@ -512,7 +518,7 @@ void Runtime::Disable(Behaviour& b) {
 void Runtime::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled) return;
     b.enabled_ = enabled;
-    b.activeAndEnabled_ = enabled && b.gameObject().activeInHierarchy();
+    SetActiveAndEnabled(b, enabled && b.gameObject().activeInHierarchy());
     if (b.destroyed_ || b.pendingAwake_ || !b.awoken_ || !b.gameObject().activeInHierarchy()) return;
     if (enabled) Enable(b);
     else Disable(b);
@@ -521,6 +527,7 @@ void Runtime::SetBehaviourEnabled(Behaviour& b, bool enabled) {
 void Runtime::SetActive(GameObject& obj, bool active) {
     if (obj.activeSelf_ == active) return;
     obj.activeSelf_ = active;
+    UIChanged();  // shown or hidden, or will be once its parent is
     RefreshActivation(obj);
 }
 
@@ -562,7 +569,13 @@ void Runtime::RefreshActivation(GameObject& root) {
 
 void Runtime::RefreshActiveAndEnabled(GameObject& go) {
     for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->activeAndEnabled_ = b->enabled_ && go.activeInHierarchy_;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) SetActiveAndEnabled(*b, b->enabled_ && go.activeInHierarchy_);
+}
+
+void Runtime::SetActiveAndEnabled(Behaviour& b, bool on) {
+    b.activeAndEnabled_ = on;
+    for (std::size_t list = 0; list < kListCount; ++list)
+        if (const std::size_t slot = b.listSlots_[list]; slot != Behaviour::kNotListed) awake_[list][slot] = on;
 }
 
 // ---------------------------------------------------------------- behaviour lists
@@ -571,6 +584,7 @@ void Runtime::ListBehaviour(Behaviour& b) {
     auto add = [&](ListIndex list) {
         b.listSlots_[list] = lists_[list].size();
         lists_[list].push_back(&b);
+        awake_[list].push_back(b.activeAndEnabled_);
     };
     add(kAllList);
     if (b.passes_ & kFixedUpdatePass) add(kFixedList);
@@ -582,6 +596,7 @@ void Runtime::Unlist(Behaviour& b, ListIndex list) {
     std::size_t& slot = b.listSlots_[list];
     if (slot == Behaviour::kNotListed) return;
     lists_[list][slot] = nullptr;
+    awake_[list][slot] = 0;
     slot = Behaviour::kNotListed;
     listsDirty_ = true;
 }
@@ -598,13 +613,17 @@ void Runtime::Started(Behaviour& b) {
 void Runtime::CompactLists() {
     for (std::size_t list = 0; list < kListCount; ++list) {
         auto& items = lists_[list];
+        auto& awake = awake_[list];
         std::size_t w = 0;
-        for (Behaviour* b : items) {
+        for (std::size_t r = 0; r < items.size(); ++r) {
+            Behaviour* b = items[r];
             if (!b) continue;
             b->listSlots_[list] = w;
+            awake[w] = awake[r];
             items[w++] = b;
         }
         items.resize(w);
+        awake.resize(w);
     }
 }
 

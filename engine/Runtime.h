@@ -193,7 +193,8 @@ private:
     void UnlistEverywhere(Behaviour& b);
     void Started(Behaviour& b);
     void CompactLists();
-    static void RefreshActiveAndEnabled(GameObject& go);
+    void RefreshActiveAndEnabled(GameObject& go);
+    void SetActiveAndEnabled(Behaviour& b, bool on);
     void PerformSceneLoad(const SceneDefinition& scene);
     void CloseBatch();
     int AssignObjectId(const GameObject* parent, std::string_view name);
@@ -213,6 +214,9 @@ private:
     // the end of the frame: every behaviour, then those each pass calls.
     // Behaviours not started yet stay in the update pass's list, which starts them.
     std::vector<Behaviour*> lists_[kListCount];
+    // Beside each list, whether its behaviour is active and enabled: a pass skips the
+    // sleeping ones without reaching into their memory.
+    std::vector<std::uint8_t> awake_[kListCount];
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::vector<Behaviour*>> batches_;      // open creation batches
     std::vector<DestroyEntry> destroyQueue_;

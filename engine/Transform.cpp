@@ -7,6 +7,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
 
 namespace engine {
 namespace {
@@ -121,6 +123,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
     Invalidate();
+    if (gameObject().GetComponent<RectTransform>()) UIChanged();  // a HUD element's size
 }
 
 Vector3 Transform::position() const {
@@ -268,6 +271,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + clamped, this);
+    gameObject().runtime().TreeChanged();  // the order a walk meets the children in
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }

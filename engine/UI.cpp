@@ -10,12 +10,14 @@
 namespace engine {
 namespace {
 
-// Pointer state of the running runtime's UI.
+// Pointer state of the running runtime's UI, and its draw list as last walked.
 class UISystem : public RuntimeSystem {
 public:
     Ref<Selectable> pressed;
     Ref<Slider> dragging;
     Ref<InputField> focused;
+    std::vector<UIDrawItem> drawList;
+    UI::Stamp drawListStamp;  // zero changes: never walked
 
     static UISystem& Of(Runtime& rt) {
         if (auto* s = rt.GetSystem<UISystem>()) return *s;
@@ -42,13 +44,14 @@ Rect RectOf(const GameObject& obj, bool& onCanvas) {
     const RectTransform* rt = obj.GetComponent<RectTransform>();
     if (!rt || !onCanvas) return p;
     const glm::vec2 psize = p.size();
-    const glm::vec2 aMin = p.min + psize * rt->anchorMin;
-    const glm::vec2 aMax = p.min + psize * rt->anchorMax;
+    const glm::vec2 pivot = rt->pivot;
+    const glm::vec2 aMin = p.min + psize * rt->anchorMin.get();
+    const glm::vec2 aMax = p.min + psize * rt->anchorMax.get();
     const glm::vec3 s = obj.transform().localScale();
-    const glm::vec2 size = ((aMax - aMin) + rt->sizeDelta) * glm::vec2(s.x, s.y);
-    const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+    const glm::vec2 size = ((aMax - aMin) + rt->sizeDelta.get()) * glm::vec2(s.x, s.y);
+    const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + rt->anchoredPosition.get();
     Rect r;
-    r.min = pivotPos - size * rt->pivot;
+    r.min = pivotPos - size * pivot;
     r.max = r.min + size;
     return r;
 }
@@ -113,7 +116,7 @@ void Walk(GameObject& obj, const SortGroup& group, float scale, std::vector<UIDr
 namespace {
 // The screen's size less the root canvas's insets, never below one pixel.
 glm::vec2 SafeSize(const Canvas& root) {
-    const glm::vec4 in = glm::max(root.safeInsets, glm::vec4(0));
+    const glm::vec4 in = glm::max(root.safeInsets.get(), glm::vec4(0));
     return glm::max(glm::vec2(static_cast<float>(Screen::width()) - in.x - in.z,
                               static_cast<float>(Screen::height()) - in.y - in.w),
                     glm::vec2(1));
@@ -137,7 +140,8 @@ Rect Canvas::rect() const {
 Rect Canvas::safeRect() const {
     const Canvas& root = Root();
     const float s = scaleFactor();
-    const glm::vec2 origin = glm::vec2(std::max(root.safeInsets.x, 0.f), std::max(root.safeInsets.y, 0.f));
+    const glm::vec4 insets = root.safeInsets;
+    const glm::vec2 origin = glm::vec2(std::max(insets.x, 0.f), std::max(insets.y, 0.f));
     return Rect{origin / s, (origin + SafeSize(root)) / s};
 }
 
@@ -230,12 +234,12 @@ Rect UI::ScreenRect(const GameObject& obj) {
     return Rect{r.min * s, r.max * s};
 }
 
-std::vector<UIDrawItem> UI::DrawList() {
+namespace {
+
+std::vector<UIDrawItem> WalkDrawList(Runtime& rt) {
     std::vector<UIDrawItem> out;
-    Runtime* rt = Runtime::TryCurrent();
-    if (!rt) return out;
     std::vector<SortGroup> groups;
-    for (Canvas* c : rt->FindObjectsOfType<Canvas>())
+    for (Canvas* c : rt.FindObjectsOfType<Canvas>())
         if (c->enabled && c->IsRoot()) groups.push_back({&c->gameObject(), c->sortingOrder});
     // Nested groups found while walking are walked in turn; the sort below puts every
     // group's elements in place, keeping tree order within a group and between equals.
@@ -253,8 +257,33 @@ std::vector<UIDrawItem> UI::DrawList() {
     return out;
 }
 
+// The runtime's draw list, walked again only when its stamp moved on.
+const std::vector<UIDrawItem>& CachedDrawList(Runtime& rt) {
+    UISystem& ui = UISystem::Of(rt);
+    const UI::Stamp now = UI::CurrentStamp();
+    if (!(ui.drawListStamp == now)) {
+        ui.drawList = WalkDrawList(rt);
+        ui.drawListStamp = now;
+    }
+    return ui.drawList;
+}
+
+}  // namespace
+
+UI::Stamp UI::CurrentStamp() {
+    const Runtime* rt = Runtime::TryCurrent();
+    return Stamp{ui_detail::changes, rt ? rt->treeVersion() : 0, Screen::width(), Screen::height()};
+}
+
+std::vector<UIDrawItem> UI::DrawList() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? CachedDrawList(*rt) : std::vector<UIDrawItem>{};
+}
+
 GameObject* UI::HitTest(glm::vec2 screenPoint) {
-    const auto items = DrawList();
+    Runtime* rt = Runtime::TryCurrent();
+    if (!rt) return nullptr;
+    const auto& items = CachedDrawList(*rt);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->rect.Contains(screenPoint)) continue;
         GameObject* obj = it->object;

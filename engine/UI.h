@@ -29,6 +29,37 @@
 
 namespace engine {
 
+// Every change that could move, show or hide a UI element moves this count on: a watched
+// setting written with another value, a rect transform rescaled or reordered among its
+// siblings, an object turned on or off. What was laid out from the UI (the hit-test list,
+// a HUD layout) holds while it, the object tree and the screen stay the same.
+namespace ui_detail {
+inline std::uint64_t changes = 1;
+}
+inline void UIChanged() { ++ui_detail::changes; }
+
+// A UI setting that reads as its value and tells UIChanged when written with another.
+// `get()` where a template wants the value's own type (glm's operators, say).
+template <class T>
+class Watched {
+public:
+    Watched(T v = T{}) : v_(v) {}  // implicit, so settings are written as plain values
+    Watched(const Watched&) = default;
+    Watched& operator=(const T& v) {
+        if (!(v_ == v)) {
+            v_ = v;
+            UIChanged();
+        }
+        return *this;
+    }
+    Watched& operator=(const Watched& other) { return *this = other.v_; }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+
+private:
+    T v_;
+};
+
 struct Rect {
     glm::vec2 min{0}, max{0};
     glm::vec2 size() const { return max - min; }
@@ -38,15 +69,15 @@ struct Rect {
 
 class Canvas final : public Component {
 public:
-    int sortingOrder = 0;           // higher draws on top and is hit first
-    bool overrideSorting = false;   // inside another canvas: draw as a group of its own
-    float referenceHeight = 1080.f;
-    float minimumWidth = 0.f;       // canvas units; 0: the height alone sets the scale
-    bool blocksTapsBehind = false;  // a sort group that dims the screen behind it and takes every tap
-    bool enabled = true;
+    Watched<int> sortingOrder = 0;           // higher draws on top and is hit first
+    Watched<bool> overrideSorting = false;   // inside another canvas: draw as a group of its own
+    Watched<float> referenceHeight = 1080.f;
+    Watched<float> minimumWidth = 0.f;       // canvas units; 0: the height alone sets the scale
+    Watched<bool> blocksTapsBehind = false;  // a sort group that dims the screen behind it and takes every tap
+    Watched<bool> enabled = true;
     // Root canvas: screen pixels kept clear at the left, bottom, right and top edges (a
     // banner). The children lay out in the rest, which the reference height then fills.
-    glm::vec4 safeInsets{0};
+    Watched<glm::vec4> safeInsets = glm::vec4(0);
 
     float scaleFactor() const;      // screen pixels per canvas unit (of the root canvas)
     Rect rect() const;              // the whole canvas, in canvas units
@@ -59,10 +90,10 @@ public:
 
 class RectTransform final : public Component {
 public:
-    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0};
-    glm::vec2 sizeDelta{100.f};
+    Watched<glm::vec2> anchorMin = glm::vec2(0.5f), anchorMax = glm::vec2(0.5f);
+    Watched<glm::vec2> pivot = glm::vec2(0.5f);
+    Watched<glm::vec2> anchoredPosition = glm::vec2(0);
+    Watched<glm::vec2> sizeDelta = glm::vec2(100.f);
 
     // Fills the parent, like a stretched panel.
     void Stretch() {
@@ -71,6 +102,7 @@ public:
         sizeDelta = {0, 0};
         anchoredPosition = {0, 0};
     }
+    void SetWidth(float width) { sizeDelta = glm::vec2(width, sizeDelta.get().y); }
     // Anchored at one point of the parent (0..1 each way), with a fixed size.
     void Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint = {0.5f, 0.5f}) {
         anchorMin = anchorMax = anchor;
@@ -84,8 +116,8 @@ public:
 class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
-    bool raycastTarget = true;
-    bool enabled = true;
+    bool raycastTarget = true;  // read by each hit test itself
+    Watched<bool> enabled = true;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -112,7 +144,7 @@ public:
 class Selectable : public Component {
 public:
     bool interactable = true;
-    bool enabled = true;
+    Watched<bool> enabled = true;
     bool IsInteractable() const;  // interactable, enabled and on an active object
 };
 
@@ -222,10 +254,31 @@ struct UI {
     // The element's rectangle in screen pixels, or an empty rect off any canvas.
     static Rect ScreenRect(const GameObject& obj);
     static Rect CanvasRect(const GameObject& obj);
-    // Every visible element of every active canvas, back to front.
+    // Every visible element of every active canvas, back to front. The canvases are
+    // walked again only after the UI changed (UIChanged), the object tree changed or the
+    // screen was resized.
     static std::vector<UIDrawItem> DrawList();
-    // The front-most tap-catching element under a screen point, or null.
+    // The front-most tap-catching element under a screen point, or null: a look through
+    // that same kept list, so asking again costs little.
     static GameObject* HitTest(glm::vec2 screenPoint);
+    // What the running runtime's UI is laid out from; equal stamps, the same layout.
+    struct Stamp {
+        std::uint64_t changes = 0, tree = 0;
+        int width = 0, height = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    static Stamp CurrentStamp();
+    // For a layout that reads only the UI and settings of its own: whether the UI changed
+    // since it last laid out. Its own writes count as part of that layout.
+    class LayoutGate {
+    public:
+        bool Stale() const { return !(CurrentStamp() == laidOut_); }
+        void Done() { laidOut_ = CurrentStamp(); }
+        void Invalidate() { laidOut_ = {}; }
+
+    private:
+        Stamp laidOut_;  // zero changes: never laid out
+    };
     // Clicks the first active button of that object name; logs and returns false if
     // there is none or it cannot be pressed.
     static bool ClickButton(std::string_view objectName);

@@ -35,8 +35,8 @@ void Toast::Display(const std::string& message) {
         // Roughly half a font size per character, plus the margins; long texts wrap.
         const float width = 80.f + 0.55f * text->fontSize * static_cast<float>(message.size());
         const float fitted = std::min(width, maxWidth);
-        if (auto* rect = chip ? chip->GetComponent<engine::RectTransform>() : nullptr) rect->sizeDelta.x = fitted;
-        if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.x = fitted - 40.f;
+        if (auto* rect = chip ? chip->GetComponent<engine::RectTransform>() : nullptr) rect->SetWidth(fitted);
+        if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>()) rect->SetWidth(fitted - 40.f);
     }
     if (chip) chip->SetActive(true);
 }

@@ -29,6 +29,7 @@ void RowLayout::Layout() {
         child->GetComponent<engine::RectTransform>()->Place({0, 1}, {x, 0}, cell, {0, 1});
         x += cell.x + spacing;
     }
+    gate_.Done();
 }
 
 int PagedGrid::PageCount() const {
@@ -85,7 +86,7 @@ float HudTopBar::LayOutGroups(float width) {
         float x = margin;
         for (engine::RectTransform* rt : row) {
             rt->Place({0, 1}, {x, -depth}, rt->sizeDelta, {0, 1});
-            x += rt->sizeDelta.x + spread;
+            x += rt->sizeDelta.get().x + spread;
         }
         if (!row.empty()) depth += rowHeight + gap;
         row.clear();
@@ -94,10 +95,10 @@ float HudTopBar::LayOutGroups(float width) {
     for (const auto& g : groups) {
         engine::RectTransform* rt = g && g->activeSelf() ? g->GetComponent<engine::RectTransform>() : nullptr;
         if (!rt) continue;
-        const float w = rt->sizeDelta.x;
+        const float w = rt->sizeDelta.get().x;
         if (!row.empty() && margin + rowWidth + gap + w + margin > width) flush();
         rowWidth += (row.empty() ? 0.f : gap) + w;
-        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+        rowHeight = std::max(rowHeight, rt->sizeDelta.get().y);
         row.push_back(rt);
     }
     flush();
@@ -106,6 +107,7 @@ float HudTopBar::LayOutGroups(float width) {
 
 void HudTopBar::AddLine(engine::GameObject& obj, float side, bool avoidsModals) {
     if (const auto* rt = obj.GetComponent<engine::RectTransform>()) lines.push_back({&obj, rt->sizeDelta, side, avoidsModals});
+    gate_.Invalidate();
 }
 
 void HudTopBar::Layout() {
@@ -119,10 +121,11 @@ void HudTopBar::Layout() {
         engine::RectTransform* rt = obj && obj->activeSelf() ? obj->GetComponent<engine::RectTransform>() : nullptr;
         if (!rt) continue;
         PlaceLine(*rt, line.side, {std::min(line.size.x, width - 2 * margin), line.size.y}, depth, margin);
-        depth += rt->sizeDelta.y + gap;
+        depth += rt->sizeDelta.get().y + gap;
         if (line.avoidsModals) avoiding.push_back(&line);
     }
     MoveClearOfModals(avoiding, canvas, barDepth);
+    gate_.Done();
 }
 
 void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Rect canvas, float barDepth) {
@@ -155,10 +158,10 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
     for (auto it = avoiding.rbegin(); it != avoiding.rend(); ++it) {
         Line* line = *it;
         auto* rt = line->object->GetComponent<engine::RectTransform>();
-        const float h = rt->sizeDelta.y;
+        const float h = rt->sizeDelta.get().y;
         if (side >= kNarrowestLine) {
             const float depth = top - engine::UI::CanvasRect(*line->object).max.y;
-            const float width = std::min(rt->sizeDelta.x, side);
+            const float width = std::min(rt->sizeDelta.get().x, side);
             const float centre = left >= right ? canvas.min.x + left / 2 : all.max.x + right / 2;
             rt->Place({0, 1}, {centre - width / 2 - canvas.min.x, -depth}, {width, h}, {0, 1});
         } else if (underBar + h <= aboveEnd) {
@@ -170,7 +173,7 @@ void HudTopBar::MoveClearOfModals(const std::vector<Line*>& avoiding, engine::Re
         } else if (belowEnd - below >= kThinnestLine) {
             // No room for the whole line: squeezed into the gap, words first.
             const float room = std::min(h, belowEnd - below);
-            rt->Place({0.5f, 1}, {0, -below}, {rt->sizeDelta.x, room}, {0.5f, 1});
+            rt->Place({0.5f, 1}, {0, -below}, {rt->sizeDelta.get().x, room}, {0.5f, 1});
             below += room + edge;
         } else {
             // A canvas's height above its top: past the screen's edge, even over a banner.

@@ -13,14 +13,20 @@
 
 namespace scenes {
 
-// Lays the active children out left to right from the container's top-left corner.
+// Lays the active children out left to right from the container's top-left corner, again
+// only after the UI changed (its cell and spacing are set before its first frame).
 class RowLayout : public engine::Behaviour {
 public:
     glm::vec2 cell{120, 140};
     float spacing = 12;
 
-    void LateUpdate() override { Layout(); }
+    void LateUpdate() override {
+        if (gate_.Stale()) Layout();
+    }
     void Layout();
+
+private:
+    engine::UI::LayoutGate gate_;
 };
 
 // Lays the active children out in a grid, a page at a time, top-left first. Each child
@@ -43,13 +49,14 @@ public:
     int PageCount() const;
 };
 
-// Lays the HUD's top edge out on any screen shape, every frame. The readout groups go
-// left to right from the top-left corner, spread across the row and wrapped onto a new
-// row where the canvas is too narrow. Under them, one under another, come the lines
-// (objective, guide band, waiting icons), each as wide as it wants or the canvas allows,
-// keeping its own left, centre or right anchor. A line that avoids modal panels moves
-// beside, above or below any open one (a canvas at or above `modalLayer`) rather than
-// under it.
+// Lays the HUD's top edge out on any screen shape. The readout groups go left to right
+// from the top-left corner, spread across the row and wrapped onto a new row where the
+// canvas is too narrow. Under them, one under another, come the lines (objective, guide
+// band, waiting icons), each as wide as it wants or the canvas allows, keeping its own
+// left, centre or right anchor. A line that avoids modal panels moves beside, above or
+// below any open one (a canvas at or above `modalLayer`) rather than under it.
+// It lays out again only after the UI changed: its settings and `groups` are set before
+// it starts, and lines come through AddLine.
 class HudTopBar : public engine::Behaviour {
 public:
     struct Line {
@@ -67,7 +74,9 @@ public:
     // Adds a line under the last, at the size it is built with.
     void AddLine(engine::GameObject& obj, float side, bool avoidsModals);
     void Start() override { Layout(); }
-    void LateUpdate() override { Layout(); }
+    void LateUpdate() override {
+        if (gate_.Stale()) Layout();
+    }
     void Layout();
 
 private:
@@ -78,6 +87,7 @@ private:
     // The children that carry a canvas, found again only when the object tree changed.
     std::vector<engine::Ref<engine::Canvas>> childCanvases_;
     std::uint64_t childCanvasesTree_ = 0;
+    engine::UI::LayoutGate gate_;
 };
 
 // Keeps a button's availability current: while `whyNot` gives a reason the button is

@@ -167,6 +167,7 @@ TEST_F(LifecycleTest, ActiveAndEnabledFollowsTheTreeAndTheSwitch) {
     GameObject* parent = rt.CreateObject("parent");
     GameObject* other = rt.CreateObject("other");
     GameObject* child = rt.CreateObject("child", &parent->transform());
+    auto* earlier = other->AddComponent<Recorder>();
     auto* r = child->AddComponent<Recorder>();
     rt.Step();
     Take();
@@ -184,6 +185,11 @@ TEST_F(LifecycleTest, ActiveAndEnabledFollowsTheTreeAndTheSwitch) {
         {"parent on", [&] { parent->SetActive(true); }, true},
         {"itself off", [&] { child->SetActive(false); }, false},
         {"itself on", [&] { child->SetActive(true); }, true},
+        // The passes' lists close up at the end of this frame.
+        {"a behaviour listed before it destroyed", [&] { rt.Destroy(earlier); }, true},
+        {"nothing, the lists closed up", [] {}, true},
+        {"itself off in them", [&] { child->SetActive(false); }, false},
+        {"itself on in them", [&] { child->SetActive(true); }, true},
     };
     for (const auto& step : steps) {
         step.apply();
@@ -191,8 +197,8 @@ TEST_F(LifecycleTest, ActiveAndEnabledFollowsTheTreeAndTheSwitch) {
         Take();
         rt.Tick(0.005f);
         const auto seen = Take();
-        const bool updated = std::find(seen.begin(), seen.end(), "child.Update") != seen.end();
-        EXPECT_EQ(updated, step.expected) << step.change;
+        for (const char* pass : {"child.Update", "child.LateUpdate"})
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), pass) != seen.end(), step.expected) << step.change << ": " << pass;
     }
     parent->SetActive(false);
     auto* late = child->AddComponent<Recorder>();  // added to an object that is off

@@ -2,6 +2,8 @@
 // taps, sliders, toggles, and whether a finger is over the HUD.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
@@ -213,6 +215,62 @@ TEST_F(UITest, NestedSortGroupsSetDrawAndTapOrderWhateverTheBuildOrder) {
     EXPECT_EQ(clicks.size(), 2u);
     panel->SetActive(false);
     EXPECT_EQ(UI::HitTest(corner)->name, "CornerButton");
+}
+
+// The hit test keeps its list between asks: each change that moves, shows, hides or
+// reorders a control must reach the very next ask, whoever made it.
+TEST_F(UITest, EveryChangeToWhatLiesUnderAFingerReachesTheNextHitTest) {
+    GameObject* canvas = MakeCanvas(0);
+    MakeButton(canvas, "Back", {0.5f, 0.5f}, {400, 400});
+    GameObject* front = MakeButton(canvas, "Front", {0.5f, 0.5f}, {100, 100});
+    GameObject* popup = MakeCanvas(5);
+    GameObject* modal = MakeButton(popup, "Modal", {0, 0}, {200, 200});
+    popup->SetActive(false);
+    auto* frontRect = front->GetComponent<RectTransform>();
+    const glm::vec2 centre(960, 540), right(960 + 180, 540), corner(50, 50);
+    auto nameAt = [](glm::vec2 p) -> std::string {
+        const GameObject* hit = UI::HitTest(p);
+        return hit ? hit->name : "nothing";
+    };
+    ASSERT_EQ(nameAt(centre), "Front");
+    ASSERT_EQ(nameAt(corner), "nothing");
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        glm::vec2 at;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"moved", [&] { frontRect->anchoredPosition = {150, 0}; }, right, "Front"},
+        {"moved away", [] {}, centre, "Back"},
+        {"shrunk by its scale", [&] { front->transform().SetLocalScale({0.1f, 0.1f, 1}); }, right, "Back"},
+        {"grown again", [&] { front->transform().SetLocalScale({1, 1, 1}); }, right, "Front"},
+        {"resized", [&] { frontRect->sizeDelta = {10, 10}; }, right, "Back"},
+        {"put back", [&] { frontRect->Place({0.5f, 0.5f}, {0, 0}, {100, 100}); }, centre, "Front"},
+        {"hidden", [&] { front->SetActive(false); }, centre, "Back"},
+        {"shown", [&] { front->SetActive(true); }, centre, "Front"},
+        {"drawn first", [&] { front->transform().SetAsFirstSibling(); }, centre, "Back"},
+        {"drawn last", [&] { front->transform().SetAsLastSibling(); }, centre, "Front"},
+        {"its image and button off", [&] {
+             front->GetComponent<Image>()->enabled = false;
+             front->GetComponent<Button>()->enabled = false;
+         }, centre, "Back"},
+        {"a popup shown", [&] { popup->SetActive(true); }, corner, "Modal"},
+        {"a button added under the popup", [&] { MakeButton(canvas, "Cover", {0, 0}, {300, 300}); }, corner, "Modal"},
+        {"the popup sorted under", [&] { popup->GetComponent<Canvas>()->sortingOrder = -1; }, corner, "Cover"},
+        {"the canvas off", [&] { canvas->GetComponent<Canvas>()->enabled = false; }, corner, "Modal"},
+        {"the popup's button gone", [&] { rt.Destroy(modal); rt.Step(); }, corner, "nothing"},
+        {"the canvas back on, under a banner's inset", [&] {
+             canvas->GetComponent<Canvas>()->enabled = true;
+             canvas->GetComponent<Canvas>()->safeInsets = glm::vec4(0, 400, 0, 0);
+         }, corner, "nothing"},
+        {"a smaller screen", [&] { Screen::SetSize(960, 540); }, glm::vec2(480, 470), "Back"},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        EXPECT_EQ(nameAt(step.at), step.expected) << "after the control was " << step.change;
+    }
 }
 
 TEST_F(UITest, AMinimumWidthMakesANarrowCanvasTallerInstead) {

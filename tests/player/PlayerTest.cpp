@@ -289,7 +289,7 @@ TEST_F(PlayerTest, TheAimFindsWhatIsNearTheReticleAndWithinReach) {
 
 TEST_F(PlayerTest, TheReticleOpensIntoARingWhileTheAimFindsSomethingToUse) {
     engine::GameObject& reticle = Named("Reticle");
-    const auto size = [&] { return reticle.GetComponent<engine::RectTransform>()->sizeDelta.x; };
+    const auto size = [&] { return reticle.GetComponent<engine::RectTransform>()->sizeDelta.get().x; };
     LookAway();
     const float idle = size();
     LookAt(content::kTutorialBoxName);

@@ -40,9 +40,9 @@ TEST_F(ShopTest, ToastDrawsOverThePanelsWhereRefusalsHappen) {
     EXPECT_LT(DrawIndex("ShopTitle"), toast);
     EXPECT_LT(DrawIndex("WelcomeTitle"), toast);
     // A long message gets a wider chip than a short one, up to its limit.
-    const float longWidth = rt->Find("ToastChip")->GetComponent<engine::RectTransform>()->sizeDelta.x;
+    const float longWidth = rt->Find("ToastChip")->GetComponent<engine::RectTransform>()->sizeDelta.get().x;
     Toast::Show("Shelf is full!");
-    EXPECT_LT(rt->Find("ToastChip")->GetComponent<engine::RectTransform>()->sizeDelta.x, longWidth);
+    EXPECT_LT(rt->Find("ToastChip")->GetComponent<engine::RectTransform>()->sizeDelta.get().x, longWidth);
     EXPECT_LE(longWidth, Toast::instance->maxWidth);
 }
 
