@@ -94,8 +94,8 @@ public:
     using FlushWatch = std::function<void(const std::vector<std::pair<std::string, StoreValue>>& values, bool committed)>;
     void WatchFlushes(FlushWatch watch) { flushWatch_ = std::move(watch); }
 
-    // Returns once the worker has folded in the log that saves asked it to fold in (at
-    // once when none did): for tests and benchmarks.
+    // Returns once the worker has folded in every save so far and started the log over
+    // (at once when there is nothing to fold): for tests and benchmarks.
     void WaitForLogFolding() const;
 
     std::size_t PendingCount() const { return pending_.size(); }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -32,21 +34,23 @@ sqlite3* OpenForCheckpoints(const std::string& file) {
 // a fold does nothing and says it succeeded, and the log would grow for good.
 void ReadOnce(sqlite3* db) { sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr); }
 
-// Folds in what it can without holding up the game's writes. Whether the whole log went in.
-bool FoldedWhole(sqlite3* db) {
+// Folds in what it can without holding up the game's writes. The log's length and how
+// much of it went in, in pages; -1 when the file could not be read.
+std::pair<int, int> Checkpoint(sqlite3* db) {
     int log = -1, folded = -1;
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
     if (log < 0) {  // the first read failed (the file was locked): try once more
         ReadOnce(db);
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
     }
-    return log > 0 && folded == log;
+    return {log, folded};
 }
 
 // The first write after a whole fold starts the log over. It rewrites the file's first
 // page with what it holds (the unused user version), so the saved values stay as they are.
-void StartLogOver(sqlite3* db) {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+// Whether it did.
+bool StartLogOver(sqlite3* db) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* read = nullptr;
     int version = -1;
     if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
@@ -55,7 +59,7 @@ void StartLogOver(sqlite3* db) {
     sqlite3_finalize(read);
     const bool wrote = version >= 0 && sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(),
                                                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_exec(db, wrote ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, wrote ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && wrote;
 }
 
 }  // namespace
@@ -83,6 +87,15 @@ void StoreCheckpointer::Committed(int logPages) {
 
 void StoreCheckpointer::WaitIdle() {
     std::unique_lock lock(mutex_);
+    // A fold under way, or one just run, may have begun before the caller's last saves
+    // and left them in the log: ask for folds until one takes every save in, a few at
+    // most, so a file that cannot be folded does not hold the caller for good.
+    for (int asked = 0; asked < kFoldsWaitedFor; ++asked) {
+        idle_.wait(lock, [&] { return !wanted_ && !running_; });
+        if (stop_ || foldedAt_ == commits_.load(std::memory_order_relaxed)) return;
+        wanted_ = true;
+        wake_.notify_one();
+    }
     idle_.wait(lock, [&] { return !wanted_ && !running_; });
 }
 
@@ -94,12 +107,13 @@ bool StoreCheckpointer::WaitForQuiet(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void StoreCheckpointer::Fold(sqlite3* db) {
-    const std::uint64_t seen = commits_.load(std::memory_order_relaxed);
-    if (!FoldedWhole(db)) return;
+bool StoreCheckpointer::Fold(sqlite3* db, std::uint64_t seen) {
+    const auto [log, folded] = Checkpoint(db);
+    if (log == 0) return true;  // the log holds nothing
+    if (log < 0 || folded != log) return false;
     // Commits count inside the gate, so none can slip in between the check and the write.
     std::lock_guard gate(gate_);
-    if (commits_.load(std::memory_order_relaxed) == seen) StartLogOver(db);
+    return commits_.load(std::memory_order_relaxed) == seen && StartLogOver(db);
 }
 
 void StoreCheckpointer::Run() {
@@ -110,10 +124,14 @@ void StoreCheckpointer::Run() {
         wake_.wait(lock, [&] { return wanted_ || stop_; });
         if (stop_ || !WaitForQuiet(lock)) break;  // the game's connection folds in the rest at quit
         running_ = true;
+        const std::uint64_t seen = commits_.load(std::memory_order_relaxed);
         lock.unlock();
-        if (db) Fold(db);
+        // Without a connection of its own the worker can do no more: the saves count as
+        // folded, and the game's connection folds them in at quit.
+        const bool whole = !db || Fold(db, seen);
         ++done_;
         lock.lock();
+        if (whole) foldedAt_ = seen;
         wanted_ = false;  // a save meanwhile that left the log long asks anew
         running_ = false;
         idle_.notify_all();

@@ -42,7 +42,9 @@ public:
     // Called from the game thread's connection after each commit, inside the write
     // gate, with the log's length. Wakes the worker only when the log first grows long.
     void Committed(int logPages);
-    // Returns once no fold is asked for or under way: for tests and benchmarks.
+    // Returns once every save so far is folded in and the log started over (asking the
+    // worker for a fold when none did), or after a few folds that could not: for tests
+    // and benchmarks.
     void WaitIdle();
     // Folds the worker has run, for tests and benchmarks.
     std::uint64_t checkpoints() const { return done_.load(); }
@@ -51,8 +53,10 @@ private:
     void Run();
     // With the lock held: waits for a pause in the saves. False when stopping.
     bool WaitForQuiet(std::unique_lock<std::mutex>& lock);
-    // Folds in the log and, when it all went in and no save came meanwhile, starts it over.
-    void Fold(sqlite3* db);
+    // Folds in the log and, when it all went in and no save since `seen` commits came
+    // meanwhile, starts it over. Whether the log holds none of those saves now.
+    bool Fold(sqlite3* db, std::uint64_t seen);
+    static constexpr int kFoldsWaitedFor = 4;
 
     std::string file_;
     std::mutex gate_;
@@ -63,6 +67,7 @@ private:
     bool running_ = false;
     bool stop_ = false;
     std::atomic<std::uint64_t> done_{0};
+    std::uint64_t foldedAt_ = 0;  // the commits all out of the log at the last fold
     std::thread worker_;  // last: starts once the rest is ready
 };
 
