@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -119,7 +118,14 @@ void NpcCustomer::Update() {
 
     engine::NavMeshAgent* agent = navMeshAgent.get();
     if (agent && agent->enabled() && agent->isOnNavMesh()) agent->SetDestination(target);
-    if (agent) TurnTowards(agent->velocity());
+    if (agent) {
+        const engine::Vector3 v = agent->velocity();
+        if (glm::dot(v, v) > std::numeric_limits<float>::min()) {
+            engine::Vector3 flat = v;
+            const engine::Quaternion look = engine::LookRotation(flat);
+            transform().SetRotation(glm::slerp(transform().rotation(), look, std::min(1.f, engine::Time::deltaTime())));
+        }
+    }
 
     SetWalking(isMoving);
     if (isMoving) return;
@@ -130,16 +136,6 @@ void NpcCustomer::Update() {
         timer = 0;
         GetProduct();
     }
-}
-
-void NpcCustomer::TurnTowards(const engine::Vector3& v) {
-    if (!(glm::dot(v, v) > std::numeric_limits<float>::min())) return;
-    // Compared bit for bit: the same velocity gives the very same facing.
-    if (std::memcmp(&v, &facedAlong_, sizeof v) != 0) {
-        facing_ = engine::LookRotation(v);
-        facedAlong_ = v;
-    }
-    transform().SetRotation(glm::slerp(transform().rotation(), facing_, std::min(1.f, engine::Time::deltaTime())));
 }
 
 bool NpcCustomer::WaitingOnThePlayer() const {

@@ -78,15 +78,10 @@ private:
     bool AnotherStandsOnTarget() const;
     bool WaitingOnThePlayer() const;
     bool OutstayedVisit();
-    void TurnTowards(const engine::Vector3& velocity);
 
     engine::Ref<engine::NavMeshObstacle> obstacle_;
     bool crowdedArrival_ = false;  // arrived as near to `crowdedTarget_` as the crowd allows
     engine::Vector3 crowdedTarget_{0};
     float stalledFor_ = 0;
     float visitSeconds_ = 0;  // towards visitTimeLimit; from the start of the visit, then from Leave()
-    // The facing last worked out and the velocity it was worked out from: a walker going
-    // the same way frame after frame keeps it.
-    engine::Vector3 facedAlong_{0};
-    engine::Quaternion facing_{1, 0, 0, 0};
 };
