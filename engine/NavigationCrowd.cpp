@@ -438,23 +438,28 @@ void NavImpl::AfterStep(float dt) {
             Settle(*a, *ag);
         }
         walkersLastStep += !Standing(*a);
-        Transform& t = a->transform();
-        if (a->updatePosition) {
-            t.SetPosition(ToVec(ag->npos) + Vector3(0, a->baseOffset, 0));
-            a->lastWritten_ = t.position();
-        }
-        if (a->updateRotation) {
-            const Vector3 v(ag->vel[0], 0.f, ag->vel[2]);
-            if (glm::length(v) > 0.05f) {
-                const float want = std::atan2(v.x, v.z);
-                const float yaw = YawOf(t);
-                float delta = std::remainder(want - yaw, 2.f * 3.14159265f);
-                const float maxStep = glm::radians(std::max(a->angularSpeed, 0.f)) * dt;
-                delta = std::clamp(delta, -maxStep, maxStep);
-                t.SetRotation(glm::angleAxis(yaw + delta, Vector3(0, 1, 0)));
-            }
-        }
+        WriteBack(*a, *ag, dt);
     }
+}
+
+// The agent's place and facing go into its transform together, read back once: the
+// turn is worked out from the facing before the move (a move leaves the facing as it
+// is), so the transform is brought up to date once an agent, not once a write.
+void NavImpl::WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
+    Transform& t = a.transform();
+    const Vector3 v(ag.vel[0], 0.f, ag.vel[2]);
+    const bool turn = a.updateRotation && glm::length(v) > 0.05f;
+    float yaw = 0.f;
+    if (turn) {
+        const float want = std::atan2(v.x, v.z);
+        yaw = YawOf(t);
+        float delta = std::remainder(want - yaw, 2.f * 3.14159265f);
+        const float maxStep = glm::radians(std::max(a.angularSpeed, 0.f)) * dt;
+        yaw += std::clamp(delta, -maxStep, maxStep);
+    }
+    if (a.updatePosition) t.SetPosition(ToVec(ag.npos) + Vector3(0, a.baseOffset, 0));
+    if (turn) t.SetRotation(glm::angleAxis(yaw, Vector3(0, 1, 0)));
+    if (a.updatePosition) a.lastWritten_ = t.position();
 }
 
 float NavImpl::RemainingDistance(const NavMeshAgent& a) const {

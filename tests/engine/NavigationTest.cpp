@@ -106,6 +106,43 @@ TEST(NavigationTest, AnAgentWalksRoundAWallAndStandsExactlyOnItsTarget) {
     EXPECT_GT(agent->transform().forward().x, 0.5f);
 }
 
+// The agent's place and facing land in world space through a moved and turned parent,
+// and it turns no faster than its angular speed allows.
+TEST(NavigationTest, AnAgentUnderATurnedParentWalksAndTurnsInWorldSpace) {
+    Runtime rt;
+    MakeFloor(rt);
+    GameObject* group = rt.CreateObject("Group");
+    group->transform().SetPosition({2, 0, 1});
+    group->transform().SetRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 1, 0)));
+    NavMeshAgent* agent = MakeAgent(rt, "Customer", {-5, 0, 0});
+    agent->transform().SetParent(&group->transform());
+    agent->transform().SetRotation(Quaternion(1, 0, 0, 0));  // facing world +z
+    agent->angularSpeed = 90.f;
+    rt.Step();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    const Vector3 target(5, 0, 0);
+    ASSERT_TRUE(agent->SetDestination(target));
+    auto yaw = [&] {
+        const Vector3 f = agent->transform().forward();
+        return std::atan2(f.x, f.z);
+    };
+    const float maxStep = glm::radians(agent->angularSpeed) * rt.config().frameStep;
+    float before = yaw();
+    for (int i = 0; i < 30; ++i) {
+        rt.Step();
+        EXPECT_LE(std::abs(yaw() - before), maxStep * 1.001f) << "frame " << i;
+        before = yaw();
+    }
+    EXPECT_GT(yaw(), glm::radians(20.f));  // turning towards +x, half a second into a 1 s turn
+    EXPECT_LT(yaw(), glm::radians(60.f));
+
+    ASSERT_TRUE(WalkUntilArrived(rt, *agent, 20.0).arrived);
+    const Vector3 p = agent->transform().position();
+    EXPECT_NEAR(p.x, target.x, 1e-4f);
+    EXPECT_NEAR(p.z, target.z, 1e-4f);
+    EXPECT_GT(agent->transform().forward().x, 0.9f);  // facing the way it walked, in the world
+}
+
 // The customer's own pattern: on arrival the agent is switched off and an obstacle on
 // the same object switched on (others walk round it); for the next target the obstacle
 // goes off and the agent on, and the agent gets its destination a frame later.
