@@ -249,24 +249,31 @@ struct WorldImpl {
     // A query's sync: only what was reported moved, changed, activated, made or destroyed
     // since the last sync. Layers and inactive objects the queries check as they go; the
     // fixed step's sync brings the rest of Bullet's side up to date.
-    void SyncChanges();
+    // Kinematic bodies whose colliders all lie outside `layerMask` are left for a later
+    // sync: the query that asks cannot hit them wherever Bullet has them.
+    void SyncChanges(int layerMask = Physics::AllLayers);
     void SyncStep();
     // Lets the triggers on bodies that stood still since the last step sleep through it.
     void SettleTriggers();
-    void SyncMovedColliders();
+    void SyncMovedColliders(int layerMask = Physics::AllLayers);
+    // Whether a query with this mask can leave the moved kinematic body out of its sync.
+    bool Deferrable(const Rigidbody& r, int layerMask) const;
     void BringUpToDate(Collider& c);
     void MarkMoved(Collider& c);
     void FieldsChanged(Collider& c);  // a setter wrote a new value
     void MarkMoved(Rigidbody& r);
     void MarkObject(const GameObject& go);
     void ForgetMoved();
+    // Forgets what the last sync looked at; what it left for later stays listed.
+    void KeepDeferred();
     static void TransformMoved(Transform& t);
     static void Watch(Collider& c);
     static void Watch(Rigidbody& r);
     template <class T>
     static void SortByRegistry(std::vector<T*>& list);
-    // The sync before a query: skipped inside a query batch that already made one.
-    void QuerySync();
+    // The sync before a query: skipped inside a query batch that already made one for
+    // these layers.
+    void QuerySync(int layerMask = Physics::AllLayers);
     void Step(float dt);
     void ObjectDestroyed(GameObject& obj);
     void ColliderDestroyed(Collider& c);
@@ -332,6 +339,8 @@ struct WorldImpl {
     bool staticsChanged = true;  // a static collider was built or moved since the last step
     std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> movedBodies;
+    std::vector<Collider*> deferredColliders;  // scratch of SyncChanges: left for later
+    std::vector<Rigidbody*> deferredBodies;
     bool wholeSyncDue = true;  // bodies came or went, or a new scene: a query syncs everything
     std::map<PairKey, PairState> pairs;
     std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
@@ -347,6 +356,7 @@ struct WorldImpl {
     std::vector<BodyBefore> bodiesBefore;  // this step's dynamic bodies, as they were
     int queryBatches = 0;       // query batches open now
     bool batchSynced = false;   // the open batch made its sync
+    int batchMask = 0;          // the layers the open batch's syncs were for
     std::uint64_t steps = 0;
     std::size_t bodiesInWorld = 0;
     // Moves on whenever a body is made or goes, so colliders look for their body again.

@@ -764,9 +764,15 @@ bool WorldImpl::Settled(const Rigidbody& r) {
     return bs.inWorld && !bs.dirty && sameFields && nothingPending;
 }
 
-void WorldImpl::SyncMovedColliders() {
+void WorldImpl::SyncMovedColliders(int layerMask) {
     SortByRegistry(movedColliders);
+    deferredColliders.clear();
     for (Collider* c : movedColliders) {
+        const ColliderState& seen = *c->state_;
+        if (seen.member && seen.body == BodyOf(*c) && Deferrable(*seen.body, layerMask)) {
+            deferredColliders.push_back(c);
+            continue;
+        }
         SyncCollider(*c);
         const ColliderState& st = *c->state_;
         colliderParked[c->registryIndex_] = !c->gameObject().activeInHierarchy() && !st.built;
@@ -776,12 +782,17 @@ void WorldImpl::SyncMovedColliders() {
 
 // In the order of registration, as a whole sync goes, so Bullet sees the same changes in
 // the same order either way.
-void WorldImpl::SyncChanges() {
+void WorldImpl::SyncChanges(int layerMask) {
     if (wholeSyncDue) return Sync(false);
-    SyncMovedColliders();
+    SyncMovedColliders(layerMask);
     SortByRegistry(movedBodies);
+    deferredBodies.clear();
     bool whole = false;
     for (Rigidbody* r : movedBodies) {
+        if (Deferrable(*r, layerMask)) {
+            deferredBodies.push_back(r);
+            continue;
+        }
         BodyState& bs = *r->state_;
         const GameObject& go = r->gameObject();
         if (!bs.inWorld || bs.dirty || !go.activeInHierarchy() || IsDying(go)) {
@@ -791,10 +802,34 @@ void WorldImpl::SyncChanges() {
         bs.gather = bs.members;
         SyncBody(*r, false);
     }
-    ForgetMoved();
+    KeepDeferred();
     if (!whole) return;
     for (Rigidbody* r : bodies) r->state_->gather.clear();
     Sync(false);
+}
+
+// Kinematic bodies that walk every frame on layers a frame's rays never take would each be
+// pushed to Bullet before every one of those rays. Such a body (kinematic, so no step
+// reads its pose back; built and in the world, so no whole sync is owed) waits for the
+// fixed step's sync or a query that may hit it. Bullet then keeps its old pose, which
+// the query's filter passes by all the same.
+bool WorldImpl::Deferrable(const Rigidbody& r, int layerMask) const {
+    if (layerMask == Physics::AllLayers) return false;
+    const BodyState& bs = *r.state_;
+    if (!bs.inWorld || bs.dirty || !bs.kinematic || !r.isKinematic) return false;
+    const LayerMask mask(layerMask);
+    if (mask.Contains(r.gameObject().layer)) return false;
+    for (const Collider* c : bs.members)
+        if (mask.Contains(c->gameObject().layer)) return false;
+    return true;
+}
+
+void WorldImpl::KeepDeferred() {
+    ForgetMoved();
+    for (Collider* c : deferredColliders) MarkMoved(*c);
+    for (Rigidbody* r : deferredBodies) MarkMoved(*r);
+    deferredColliders.clear();
+    deferredBodies.clear();
 }
 
 void WorldImpl::ObjectActivated(const GameObject& go) {

@@ -635,6 +635,48 @@ TEST_F(PhysicsTest, QueriesInABatchShareOneSyncAndTheFirstAfterItSeesChangesAgai
     EXPECT_NEAR(RayDistance(), 8.5f, 1e-3f);
 }
 
+// A walking kinematic body on a layer that the frame's rays skip is left where Bullet has
+// it by those rays; any query that may hit it, and the step, see it where it stands now.
+TEST_F(PhysicsTest, ABodyMovedOutsideARaysLayersIsSeenByEveryQueryThatTakesItsLayer) {
+    constexpr int kWalkers = 9;
+    MakeBox(rt, "Wall", {0, 1, 8}, Vector3(1));
+    GameObject* zone = MakeBox(rt, "Zone", {0, 1, 4}, Vector3(0.5f), true);
+    auto* probe = zone->AddComponent<ContactProbe>();
+    GameObject* walker = MakeBox(rt, "Walker", {3, 1, 6}, Vector3(0.4f));
+    walker->layer = kWalkers;
+    walker->AddComponent<Rigidbody>()->isKinematic = true;
+    const int skipping = Physics::AllLayers & ~(1 << kWalkers);
+    const auto distance = [](int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.f, mask, QueryTriggerInteraction::Ignore)
+                   ? hit.distance
+                   : -1.f;
+    };
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    rt.Step();
+
+    walker->transform().SetPosition({0, 1, 6});
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    EXPECT_NEAR(distance(Physics::AllLayers), 5.8f, 1e-3f) << "a ray that takes every layer";
+    {
+        const Physics::QueryBatch batch;
+        walker->transform().SetPosition({0, 1, 5});
+        EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+        EXPECT_NEAR(distance(1 << kWalkers), 4.8f, 1e-3f) << "a batch's ray that takes more layers syncs again";
+    }
+    walker->transform().SetPosition({0, 1, 6.5f});
+    walker->layer = layers::Default;
+    EXPECT_NEAR(distance(skipping), 6.3f, 1e-3f) << "come to a layer the ray takes";
+    walker->layer = kWalkers;
+
+    walker->transform().SetPosition({0, 1, 4});
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    rt.Step(2);
+    EXPECT_EQ(probe->enters, std::vector<std::string>{"Walker"}) << "the step moves what the rays left behind";
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    EXPECT_NEAR(distance(1 << kWalkers), 3.8f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {
     GameObject* crate = MakeBox(rt, "Crate", {0, 1, 5}, Vector3(1));
     GameObject* lid = MakeBox(rt, "Lid", {0, 1, 3}, Vector3(0.5f));
