@@ -83,10 +83,12 @@ struct ColliderState {
     bool movedSinceStep = false;  // a trigger on a body: built or moved since the last step
 };
 
-// What a body's member check last read: its pose and each member's placement.
+// What a body's member check last read: its pose and each member's placement (a member
+// on the body's own object: its centre and the object's scale, the version left 0).
 struct MemberSeen {
     std::uint64_t version = 0;
     Vector3 center{0};
+    Vector3 scale{1};
     bool operator==(const MemberSeen&) const = default;
 };
 

@@ -488,19 +488,27 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
 
 namespace {
 
-// Whether a member may sit elsewhere in its body than the compound says: the body's
-// pose or a member's transform or centre changed since the last check. Records the
+// Whether a member may sit elsewhere in its body than the compound says: a member's
+// transform or centre changed since the last check, or the body moved while it has
+// members on other objects. A member on the body's own object keeps its place in the
+// body however the body moves, as long as its centre and the scale stay. Records the
 // inputs of this check.
-bool MembersMoved(BodyState& bs, const btTransform& pose) {
-    bool moved = !SameTransform(pose, bs.membersPose) || bs.membersSeen.size() != bs.members.size();
+bool MembersMoved(BodyState& bs, const Transform& body, const btTransform& pose) {
+    bool moved = bs.membersSeen.size() != bs.members.size();
+    bool apart = false;  // a member on another object than the body's
     bs.membersSeen.resize(bs.members.size());
     for (std::size_t i = 0; i < bs.members.size(); ++i) {
-        const MemberSeen now{bs.members[i]->transform().version(), LocalShapeOf(*bs.members[i]).center};
+        const Collider& m = *bs.members[i];
+        const bool own = &m.transform() == &body;
+        apart = apart || !own;
+        const MemberSeen now = own ? MemberSeen{0, LocalShapeOf(m).center, body.lossyScale()}
+                                   : MemberSeen{m.transform().version(), LocalShapeOf(m).center, Vector3(1)};
         if (!(now == bs.membersSeen[i])) {
             bs.membersSeen[i] = now;
             moved = true;
         }
     }
+    moved = moved || (apart && !SameTransform(pose, bs.membersPose));
     bs.membersPose = pose;
     return moved;
 }
@@ -535,7 +543,7 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
 
     // Members moved within the body (a child collider's local pose changed).
     bool reshaped = false;
-    if (MembersMoved(bs, pose)) {
+    if (MembersMoved(bs, t, pose)) {
         const btTransform inv = pose.inverse();
         for (std::size_t i = 0; i < bs.members.size(); ++i) {
             const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);

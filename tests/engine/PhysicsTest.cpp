@@ -675,6 +675,15 @@ TEST_F(PhysicsTest, ABodyMovedOutsideARaysLayersIsSeenByEveryQueryThatTakesItsLa
     EXPECT_EQ(probe->enters, std::vector<std::string>{"Walker"}) << "the step moves what the rays left behind";
     EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
     EXPECT_NEAR(distance(1 << kWalkers), 3.8f, 1e-3f);
+
+    // Its own collider keeps its place in the body as the body walks on.
+    walker->transform().SetPosition({0, 1, 5.5f});
+    walker->GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
+    rt.Step();
+    EXPECT_NEAR(distance(1 << kWalkers), 4.3f, 1e-3f) << "its centre moved as it walked";
+    walker->transform().SetPosition({0, 1, 6});
+    rt.Step();
+    EXPECT_NEAR(distance(1 << kWalkers), 4.8f, 1e-3f) << "walked on, the centre kept";
 }
 
 TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {
