@@ -201,7 +201,9 @@ public:
     // Keeps an answer that the stretch from..to decided, having met `met` on the way.
     void Keep(const Key& key, const Answer& answer, const btVector3& from, const btVector3& to, std::vector<Met>& met);
     // Something changed within this box: answers whose stretch reaches it are dropped.
-    void Touched(const btVector3& min, const btVector3& max);
+    // When the change is of `colliders` alone, an answer whose filter passes by them all
+    // is kept, and given again only while it still does.
+    void Touched(const btVector3& min, const btVector3& max, const std::vector<Collider*>* colliders = nullptr);
     bool empty() const { return live_ == 0; }
     void Clear();
 
@@ -214,7 +216,10 @@ private:
         btVector3 min{0, 0, 0}, max{0, 0, 0};  // the stretch's box, widened by the reach
         std::vector<Met> met;
     };
+    // Lists `colliders` on the entry as passed by, if its filter passes by every one.
+    static bool PassedBy(Entry& e, const std::vector<Collider*>& colliders);
     static constexpr std::size_t kEntries = 16;
+    static constexpr std::size_t kMaxMet = 64;  // beyond this, an answer costs more to check than to ask
     Entry entries_[kEntries];
     std::size_t next_ = 0;
     int live_ = 0;
@@ -350,6 +355,7 @@ struct WorldImpl {
     bool delivering = false;
     RayCache rays;
     std::vector<RayCache::Met> met;  // the colliders the ray being asked met so far
+    std::vector<Collider*> touching;  // scratch of Touch: the colliders of the object
     struct BodyBefore {
         const btRigidBody* rb;
         btTransform pose;

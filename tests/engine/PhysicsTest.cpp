@@ -592,6 +592,9 @@ TEST_F(PhysicsTest, ARayAskedAgainSeesEveryChangeAlongIt) {
     ball->transform().SetPosition({0, 3, 4.5f});
     ball->AddComponent<SphereCollider>()->SetRadius(0.6f);
     ball->AddComponent<Rigidbody>()->freezeRotation = true;
+    GameObject* walker = MakeBox(rt, "Walker", {5, 1, 2}, Vector3(1));
+    walker->layer = kHidden;
+    walker->AddComponent<Rigidbody>()->isKinematic = true;
     GameObject* crate = nullptr;
     const auto distance = [] {
         RaycastHit hit;
@@ -612,6 +615,14 @@ TEST_F(PhysicsTest, ARayAskedAgainSeesEveryChangeAlongIt) {
         {"a dynamic ball falls through the ray onto the floor", [&] { rt.RunFor(1.5); }, 4.053f},
         {"the wall moves nearer, the ball in front", [&] { wall->transform().SetPosition({0, 1, 5.7f}); }, 4.053f},
         {"the ball is taken away", [&] { ball->transform().SetPosition({5, 3, 4.5f}); }, 5.2f},
+        {"a walker on the skipped layer steps onto the ray", [&] { walker->transform().SetPosition({0, 1, 2}); }, 5.2f},
+        {"the walker comes to a layer the ray sees", [&] { walker->layer = layers::Default; }, 1.5f},
+        {"and goes back to the skipped one", [&] { walker->layer = kHidden; }, 5.2f},
+        {"its collider, switched off, comes to the seen layer", [&] {
+             walker->GetComponent<BoxCollider>()->SetEnabled(false);
+             walker->layer = layers::Default;
+         }, 5.2f},
+        {"and on again", [&] { walker->GetComponent<BoxCollider>()->SetEnabled(true); }, 1.5f},
     };
     for (const RayCase& c : cases) {
         c.apply();
