@@ -185,7 +185,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
 bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
                         RaycastHit& out) {
-    QuerySync();
+    QuerySync(f.layerMask);
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
     // Rays always have these two as made by MakeFilter; the key holds the rest.
@@ -222,7 +222,7 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDist
 
 std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
                                               const QueryFilter& f) {
-    QuerySync();
+    QuerySync(f.layerMask);
     std::vector<RaycastHit> out;
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return out;
@@ -243,7 +243,7 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vecto
 }
 
 std::vector<Collider*> WorldImpl::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f) {
-    QuerySync();
+    QuerySync(f.layerMask);
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -333,10 +333,12 @@ Vector3 Physics::gravity() { return PhysicsWorld::Of(Runtime::Current()).gravity
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Of(Runtime::Current()).SetGravity(g); }
 void Physics::SyncTransforms() { CurrentWorld().Sync(false); }
 
-void physics_detail::WorldImpl::QuerySync() {
-    if (queryBatches > 0 && batchSynced) return;
-    SyncChanges();
-    batchSynced = queryBatches > 0;
+void physics_detail::WorldImpl::QuerySync(int layerMask) {
+    if (queryBatches > 0 && batchSynced && (layerMask & ~batchMask) == 0) return;
+    SyncChanges(layerMask);
+    if (queryBatches == 0) return;
+    batchMask = batchSynced ? batchMask | layerMask : layerMask;
+    batchSynced = true;
 }
 
 Physics::QueryBatch::QueryBatch() : rt_(Runtime::TryCurrent()) {

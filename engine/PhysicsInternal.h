@@ -83,10 +83,12 @@ struct ColliderState {
     bool movedSinceStep = false;  // a trigger on a body: built or moved since the last step
 };
 
-// What a body's member check last read: its pose and each member's placement.
+// What a body's member check last read: its pose and each member's placement (a member
+// on the body's own object: its centre and the object's scale, the version left 0).
 struct MemberSeen {
     std::uint64_t version = 0;
     Vector3 center{0};
+    Vector3 scale{1};
     bool operator==(const MemberSeen&) const = default;
 };
 
@@ -199,7 +201,9 @@ public:
     // Keeps an answer that the stretch from..to decided, having met `met` on the way.
     void Keep(const Key& key, const Answer& answer, const btVector3& from, const btVector3& to, std::vector<Met>& met);
     // Something changed within this box: answers whose stretch reaches it are dropped.
-    void Touched(const btVector3& min, const btVector3& max);
+    // When the change is of `colliders` alone, an answer whose filter passes by them all
+    // is kept, and given again only while it still does.
+    void Touched(const btVector3& min, const btVector3& max, const std::vector<Collider*>* colliders = nullptr);
     bool empty() const { return live_ == 0; }
     void Clear();
 
@@ -212,7 +216,10 @@ private:
         btVector3 min{0, 0, 0}, max{0, 0, 0};  // the stretch's box, widened by the reach
         std::vector<Met> met;
     };
+    // Lists `colliders` on the entry as passed by, if its filter passes by every one.
+    static bool PassedBy(Entry& e, const std::vector<Collider*>& colliders);
     static constexpr std::size_t kEntries = 16;
+    static constexpr std::size_t kMaxMet = 64;  // beyond this, an answer costs more to check than to ask
     Entry entries_[kEntries];
     std::size_t next_ = 0;
     int live_ = 0;
@@ -249,24 +256,31 @@ struct WorldImpl {
     // A query's sync: only what was reported moved, changed, activated, made or destroyed
     // since the last sync. Layers and inactive objects the queries check as they go; the
     // fixed step's sync brings the rest of Bullet's side up to date.
-    void SyncChanges();
+    // Kinematic bodies whose colliders all lie outside `layerMask` are left for a later
+    // sync: the query that asks cannot hit them wherever Bullet has them.
+    void SyncChanges(int layerMask = Physics::AllLayers);
     void SyncStep();
     // Lets the triggers on bodies that stood still since the last step sleep through it.
     void SettleTriggers();
-    void SyncMovedColliders();
+    void SyncMovedColliders(int layerMask = Physics::AllLayers);
+    // Whether a query with this mask can leave the moved kinematic body out of its sync.
+    bool Deferrable(const Rigidbody& r, int layerMask) const;
     void BringUpToDate(Collider& c);
     void MarkMoved(Collider& c);
     void FieldsChanged(Collider& c);  // a setter wrote a new value
     void MarkMoved(Rigidbody& r);
     void MarkObject(const GameObject& go);
     void ForgetMoved();
+    // Forgets what the last sync looked at; what it left for later stays listed.
+    void KeepDeferred();
     static void TransformMoved(Transform& t);
     static void Watch(Collider& c);
     static void Watch(Rigidbody& r);
     template <class T>
     static void SortByRegistry(std::vector<T*>& list);
-    // The sync before a query: skipped inside a query batch that already made one.
-    void QuerySync();
+    // The sync before a query: skipped inside a query batch that already made one for
+    // these layers.
+    void QuerySync(int layerMask = Physics::AllLayers);
     void Step(float dt);
     void ObjectDestroyed(GameObject& obj);
     void ColliderDestroyed(Collider& c);
@@ -332,6 +346,8 @@ struct WorldImpl {
     bool staticsChanged = true;  // a static collider was built or moved since the last step
     std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> movedBodies;
+    std::vector<Collider*> deferredColliders;  // scratch of SyncChanges: left for later
+    std::vector<Rigidbody*> deferredBodies;
     bool wholeSyncDue = true;  // bodies came or went, or a new scene: a query syncs everything
     std::map<PairKey, PairState> pairs;
     std::unordered_set<std::uint64_t> dying;  // handles of objects being destroyed this frame
@@ -339,6 +355,7 @@ struct WorldImpl {
     bool delivering = false;
     RayCache rays;
     std::vector<RayCache::Met> met;  // the colliders the ray being asked met so far
+    std::vector<Collider*> touching;  // scratch of Touch: the colliders of the object
     struct BodyBefore {
         const btRigidBody* rb;
         btTransform pose;
@@ -347,6 +364,7 @@ struct WorldImpl {
     std::vector<BodyBefore> bodiesBefore;  // this step's dynamic bodies, as they were
     int queryBatches = 0;       // query batches open now
     bool batchSynced = false;   // the open batch made its sync
+    int batchMask = 0;          // the layers the open batch's syncs were for
     std::uint64_t steps = 0;
     std::size_t bodiesInWorld = 0;
     // Moves on whenever a body is made or goes, so colliders look for their body again.

@@ -90,7 +90,28 @@ void RayCache::Keep(const Key& key, const Answer& answer, const btVector3& from,
     slot->met.swap(met);
 }
 
-void RayCache::Touched(const btVector3& min, const btVector3& max) {
+// A collider the filter passes by cannot change the answer wherever it goes; listed as
+// met and not accepted, it takes the answer with it once the filter would take it.
+bool RayCache::PassedBy(Entry& e, const std::vector<Collider*>& colliders) {
+    QueryFilter filter;  // a kept answer's filter is its key's (see Raycast)
+    filter.layerMask = e.key.layerMask;
+    filter.hitTriggers = e.key.hitTriggers;
+    for (const Collider* c : colliders)
+        if (filter.Accepts(*c)) return false;
+    for (Collider* c : colliders) {
+        const ObjectHandle h = c->handle();
+        const auto listed = std::find_if(e.met.begin(), e.met.end(), [h](const Met& m) { return m.collider.handle() == h; });
+        if (listed != e.met.end()) {
+            if (listed->accepted) return false;
+            continue;
+        }
+        if (e.met.size() >= kMaxMet) return false;
+        e.met.push_back({Ref<Collider>(c), false});
+    }
+    return true;
+}
+
+void RayCache::Touched(const btVector3& min, const btVector3& max, const std::vector<Collider*>* colliders) {
     if (live_ == 0) return;
     const btVector3 reach(kReach, kReach, kReach);
     for (Entry& e : entries_) {
@@ -99,6 +120,7 @@ void RayCache::Touched(const btVector3& min, const btVector3& max) {
             min.y() > e.max.y() || min.z() > e.max.z())
             continue;
         if (!SegmentMeetsBox(e.from, e.to, min - reach, max + reach)) continue;
+        if (colliders && PassedBy(e, *colliders)) continue;
         e.live = false;
         --live_;
     }
@@ -115,7 +137,12 @@ void WorldImpl::Touch(const btCollisionObject& obj) {
     if (rays.empty()) return;
     btVector3 min, max;
     RegionOf(obj, min, max);
-    rays.Touched(min, max);
+    touching.clear();
+    if (const Proxy* p = ProxyOf(&obj)) {
+        if (p->kind == ProxyKind::Body) touching = MembersOf(*p);
+        else if (p->collider) touching.push_back(p->collider);
+    }
+    rays.Touched(min, max, touching.empty() ? nullptr : &touching);
 }
 
 // Only what the step itself moves needs looking at: every other change goes through the

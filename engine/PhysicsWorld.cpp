@@ -488,19 +488,27 @@ void WorldImpl::RebuildBody(Rigidbody& r) {
 
 namespace {
 
-// Whether a member may sit elsewhere in its body than the compound says: the body's
-// pose or a member's transform or centre changed since the last check. Records the
+// Whether a member may sit elsewhere in its body than the compound says: a member's
+// transform or centre changed since the last check, or the body moved while it has
+// members on other objects. A member on the body's own object keeps its place in the
+// body however the body moves, as long as its centre and the scale stay. Records the
 // inputs of this check.
-bool MembersMoved(BodyState& bs, const btTransform& pose) {
-    bool moved = !SameTransform(pose, bs.membersPose) || bs.membersSeen.size() != bs.members.size();
+bool MembersMoved(BodyState& bs, const Transform& body, const btTransform& pose) {
+    bool moved = bs.membersSeen.size() != bs.members.size();
+    bool apart = false;  // a member on another object than the body's
     bs.membersSeen.resize(bs.members.size());
     for (std::size_t i = 0; i < bs.members.size(); ++i) {
-        const MemberSeen now{bs.members[i]->transform().version(), LocalShapeOf(*bs.members[i]).center};
+        const Collider& m = *bs.members[i];
+        const bool own = &m.transform() == &body;
+        apart = apart || !own;
+        const MemberSeen now = own ? MemberSeen{0, LocalShapeOf(m).center, body.lossyScale()}
+                                   : MemberSeen{m.transform().version(), LocalShapeOf(m).center, Vector3(1)};
         if (!(now == bs.membersSeen[i])) {
             bs.membersSeen[i] = now;
             moved = true;
         }
     }
+    moved = moved || (apart && !SameTransform(pose, bs.membersPose));
     bs.membersPose = pose;
     return moved;
 }
@@ -535,7 +543,7 @@ void WorldImpl::SyncBody(Rigidbody& r, bool forStep) {
 
     // Members moved within the body (a child collider's local pose changed).
     bool reshaped = false;
-    if (MembersMoved(bs, pose)) {
+    if (MembersMoved(bs, t, pose)) {
         const btTransform inv = pose.inverse();
         for (std::size_t i = 0; i < bs.members.size(); ++i) {
             const btTransform rel = inv * ColliderWorldTransform(*bs.members[i]);
@@ -764,9 +772,15 @@ bool WorldImpl::Settled(const Rigidbody& r) {
     return bs.inWorld && !bs.dirty && sameFields && nothingPending;
 }
 
-void WorldImpl::SyncMovedColliders() {
+void WorldImpl::SyncMovedColliders(int layerMask) {
     SortByRegistry(movedColliders);
+    deferredColliders.clear();
     for (Collider* c : movedColliders) {
+        const ColliderState& seen = *c->state_;
+        if (seen.member && seen.body == BodyOf(*c) && Deferrable(*seen.body, layerMask)) {
+            deferredColliders.push_back(c);
+            continue;
+        }
         SyncCollider(*c);
         const ColliderState& st = *c->state_;
         colliderParked[c->registryIndex_] = !c->gameObject().activeInHierarchy() && !st.built;
@@ -776,12 +790,17 @@ void WorldImpl::SyncMovedColliders() {
 
 // In the order of registration, as a whole sync goes, so Bullet sees the same changes in
 // the same order either way.
-void WorldImpl::SyncChanges() {
+void WorldImpl::SyncChanges(int layerMask) {
     if (wholeSyncDue) return Sync(false);
-    SyncMovedColliders();
+    SyncMovedColliders(layerMask);
     SortByRegistry(movedBodies);
+    deferredBodies.clear();
     bool whole = false;
     for (Rigidbody* r : movedBodies) {
+        if (Deferrable(*r, layerMask)) {
+            deferredBodies.push_back(r);
+            continue;
+        }
         BodyState& bs = *r->state_;
         const GameObject& go = r->gameObject();
         if (!bs.inWorld || bs.dirty || !go.activeInHierarchy() || IsDying(go)) {
@@ -791,10 +810,34 @@ void WorldImpl::SyncChanges() {
         bs.gather = bs.members;
         SyncBody(*r, false);
     }
-    ForgetMoved();
+    KeepDeferred();
     if (!whole) return;
     for (Rigidbody* r : bodies) r->state_->gather.clear();
     Sync(false);
+}
+
+// Kinematic bodies that walk every frame on layers a frame's rays never take would each be
+// pushed to Bullet before every one of those rays. Such a body (kinematic, so no step
+// reads its pose back; built and in the world, so no whole sync is owed) waits for the
+// fixed step's sync or a query that may hit it. Bullet then keeps its old pose, which
+// the query's filter passes by all the same.
+bool WorldImpl::Deferrable(const Rigidbody& r, int layerMask) const {
+    if (layerMask == Physics::AllLayers) return false;
+    const BodyState& bs = *r.state_;
+    if (!bs.inWorld || bs.dirty || !bs.kinematic || !r.isKinematic) return false;
+    const LayerMask mask(layerMask);
+    if (mask.Contains(r.gameObject().layer)) return false;
+    for (const Collider* c : bs.members)
+        if (mask.Contains(c->gameObject().layer)) return false;
+    return true;
+}
+
+void WorldImpl::KeepDeferred() {
+    ForgetMoved();
+    for (Collider* c : deferredColliders) MarkMoved(*c);
+    for (Rigidbody* r : deferredBodies) MarkMoved(*r);
+    deferredColliders.clear();
+    deferredBodies.clear();
 }
 
 void WorldImpl::ObjectActivated(const GameObject& go) {

@@ -592,6 +592,9 @@ TEST_F(PhysicsTest, ARayAskedAgainSeesEveryChangeAlongIt) {
     ball->transform().SetPosition({0, 3, 4.5f});
     ball->AddComponent<SphereCollider>()->SetRadius(0.6f);
     ball->AddComponent<Rigidbody>()->freezeRotation = true;
+    GameObject* walker = MakeBox(rt, "Walker", {5, 1, 2}, Vector3(1));
+    walker->layer = kHidden;
+    walker->AddComponent<Rigidbody>()->isKinematic = true;
     GameObject* crate = nullptr;
     const auto distance = [] {
         RaycastHit hit;
@@ -612,6 +615,14 @@ TEST_F(PhysicsTest, ARayAskedAgainSeesEveryChangeAlongIt) {
         {"a dynamic ball falls through the ray onto the floor", [&] { rt.RunFor(1.5); }, 4.053f},
         {"the wall moves nearer, the ball in front", [&] { wall->transform().SetPosition({0, 1, 5.7f}); }, 4.053f},
         {"the ball is taken away", [&] { ball->transform().SetPosition({5, 3, 4.5f}); }, 5.2f},
+        {"a walker on the skipped layer steps onto the ray", [&] { walker->transform().SetPosition({0, 1, 2}); }, 5.2f},
+        {"the walker comes to a layer the ray sees", [&] { walker->layer = layers::Default; }, 1.5f},
+        {"and goes back to the skipped one", [&] { walker->layer = kHidden; }, 5.2f},
+        {"its collider, switched off, comes to the seen layer", [&] {
+             walker->GetComponent<BoxCollider>()->SetEnabled(false);
+             walker->layer = layers::Default;
+         }, 5.2f},
+        {"and on again", [&] { walker->GetComponent<BoxCollider>()->SetEnabled(true); }, 1.5f},
     };
     for (const RayCase& c : cases) {
         c.apply();
@@ -633,6 +644,57 @@ TEST_F(PhysicsTest, QueriesInABatchShareOneSyncAndTheFirstAfterItSeesChangesAgai
     EXPECT_NEAR(RayDistance(), 7.5f, 1e-3f);
     board->transform().SetPosition({0, 1, 9});
     EXPECT_NEAR(RayDistance(), 8.5f, 1e-3f);
+}
+
+// A walking kinematic body on a layer that the frame's rays skip is left where Bullet has
+// it by those rays; any query that may hit it, and the step, see it where it stands now.
+TEST_F(PhysicsTest, ABodyMovedOutsideARaysLayersIsSeenByEveryQueryThatTakesItsLayer) {
+    constexpr int kWalkers = 9;
+    MakeBox(rt, "Wall", {0, 1, 8}, Vector3(1));
+    GameObject* zone = MakeBox(rt, "Zone", {0, 1, 4}, Vector3(0.5f), true);
+    auto* probe = zone->AddComponent<ContactProbe>();
+    GameObject* walker = MakeBox(rt, "Walker", {3, 1, 6}, Vector3(0.4f));
+    walker->layer = kWalkers;
+    walker->AddComponent<Rigidbody>()->isKinematic = true;
+    const int skipping = Physics::AllLayers & ~(1 << kWalkers);
+    const auto distance = [](int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.f, mask, QueryTriggerInteraction::Ignore)
+                   ? hit.distance
+                   : -1.f;
+    };
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    rt.Step();
+
+    walker->transform().SetPosition({0, 1, 6});
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    EXPECT_NEAR(distance(Physics::AllLayers), 5.8f, 1e-3f) << "a ray that takes every layer";
+    {
+        const Physics::QueryBatch batch;
+        walker->transform().SetPosition({0, 1, 5});
+        EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+        EXPECT_NEAR(distance(1 << kWalkers), 4.8f, 1e-3f) << "a batch's ray that takes more layers syncs again";
+    }
+    walker->transform().SetPosition({0, 1, 6.5f});
+    walker->layer = layers::Default;
+    EXPECT_NEAR(distance(skipping), 6.3f, 1e-3f) << "come to a layer the ray takes";
+    walker->layer = kWalkers;
+
+    walker->transform().SetPosition({0, 1, 4});
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    rt.Step(2);
+    EXPECT_EQ(probe->enters, std::vector<std::string>{"Walker"}) << "the step moves what the rays left behind";
+    EXPECT_NEAR(distance(skipping), 7.5f, 1e-3f);
+    EXPECT_NEAR(distance(1 << kWalkers), 3.8f, 1e-3f);
+
+    // Its own collider keeps its place in the body as the body walks on.
+    walker->transform().SetPosition({0, 1, 5.5f});
+    walker->GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
+    rt.Step();
+    EXPECT_NEAR(distance(1 << kWalkers), 4.3f, 1e-3f) << "its centre moved as it walked";
+    walker->transform().SetPosition({0, 1, 6});
+    rt.Step();
+    EXPECT_NEAR(distance(1 << kWalkers), 4.8f, 1e-3f) << "walked on, the centre kept";
 }
 
 TEST_F(PhysicsTest, AColliderFindsItsBodyAgainAfterReparentingAndBodyChanges) {
