@@ -58,22 +58,29 @@ Vector3 QuaternionToEuler(const Quaternion& q) {
 // one's local value), so a cached answer is the very number a fresh walk would give.
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.f), localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
-        worldPosition_ = Vector3(parent_->world_ * glm::vec4(localPosition_, 1.f));
+        worldPosition_ = Vector3(parent_->Matrix() * glm::vec4(localPosition_, 1.f));
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = local;
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    matrixDirty_ = true;
     inverseDirty_ = true;
+}
+
+const glm::mat4& Transform::Matrix() const {
+    UpdateWorld();
+    if (!matrixDirty_) return world_;
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
+    world_ = parent_ ? parent_->Matrix() * local : local;
+    matrixDirty_ = false;
+    return world_;
 }
 
 void Transform::Invalidate() {
@@ -89,15 +96,12 @@ std::uint64_t Transform::version() const {
     return version_;
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return world_;
-}
+const glm::mat4& Transform::localToWorldMatrix() const { return Matrix(); }
 
 const glm::mat4& Transform::worldToLocalMatrix() const {
-    UpdateWorld();
+    const glm::mat4& world = Matrix();
     if (inverseDirty_) {
-        worldInverse_ = glm::inverse(world_);
+        worldInverse_ = glm::inverse(world);
         inverseDirty_ = false;
     }
     return worldInverse_;

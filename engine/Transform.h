@@ -101,6 +101,9 @@ private:
     // Marks this transform and everything below it as moved.
     void Invalidate();
     void UpdateWorld() const;
+    // The world matrix, made when first asked after a change: most moves are read back
+    // only as a position or a rotation, which the matrix is not needed for.
+    const glm::mat4& Matrix() const;
     void AssignLocalRotation(const Quaternion& q);  // q already normalized
 
     Vector3 localPosition_{0.f};
@@ -117,6 +120,7 @@ private:
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vector3 worldScale_{1.f};
     mutable bool dirty_ = true;
+    mutable bool matrixDirty_ = true;
     mutable bool inverseDirty_ = true;
     std::uint64_t version_ = 1;
     // The colliders and the body the physics world keeps on this object: every move is

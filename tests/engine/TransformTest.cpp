@@ -156,10 +156,19 @@ TEST(TransformTest, KeptPosesMatchFreshOnesThroughRandomMovesAndReparenting) {
             }
             default: t.SetParent(nullptr); break;
         }
-        const Transform& probe = *nodes[std::size_t(pick(rng))];  // reads keep a pose
+        // Reads keep a pose; the matrix is kept apart from the position, so either may be
+        // read first or alone, and a kept matrix is the very one a fresh walk gives.
+        const Transform& probe = *nodes[std::size_t(pick(rng))];
         const glm::mat4 fresh = FreshWorld(probe);
-        ExpectNear(probe.position(), Vector3(fresh[3]), 1e-3f);
-        ExpectNear(probe.TransformPoint({1, 1, 1}), Vector3(fresh * glm::vec4(1, 1, 1, 1)), 1e-3f);
+        switch (step % 3) {
+            case 0: ExpectNear(probe.position(), Vector3(fresh[3]), 1e-3f); break;
+            case 1: EXPECT_EQ(probe.localToWorldMatrix(), fresh) << "step " << step; break;
+            default:
+                ExpectNear(probe.TransformPoint({1, 1, 1}), Vector3(fresh * glm::vec4(1, 1, 1, 1)), 1e-3f);
+                ExpectNear(probe.position(), Vector3(fresh[3]), 1e-3f);
+                ExpectNear(probe.InverseTransformPoint(Vector3(fresh * glm::vec4(1, 2, 3, 1))), {1, 2, 3}, 1e-2f);
+                break;
+        }
     }
 }
 
