@@ -50,7 +50,7 @@ void GameObject::RememberLookup(ComponentTypeId type, std::size_t index, void* f
     lookups_.push_back(l);
 }
 
-void GameObject::SetActive(bool active) { runtime_->SetActive(*this, active); }
+void GameObject::ChangeActive(bool active) { runtime_->SetActive(*this, active); }
 
 void GameObject::OnParentChanged() {
     runtime_->TreeChanged();

@@ -37,7 +37,10 @@ public:
     Transform& transform() const { return *transform_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    // Some updates set the value it already has every frame: that returns at once.
+    void SetActive(bool active) {
+        if (active != activeSelf_) ChangeActive(active);
+    }
     bool CompareTag(std::string_view t) const { return tag == t; }
     int GetInstanceID() const { return instanceId_; }
     bool persistent() const { return persistent_; }  // survives scene loads
@@ -69,6 +72,7 @@ public:
     ~GameObject() override;
 
 private:
+    void ChangeActive(bool active);
     friend class Runtime;
     explicit GameObject(Runtime& runtime, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
