@@ -244,6 +244,7 @@ bool DimWithPanel(const Frame& f, Renderer& renderer, const engine::UIDrawItem& 
 // is linear, so the view dimmed on its way to the window and these colours dimmed
 // alike give the picture the dim drawn over both gives.
 void DimVertices(ImDrawList& list, int count, float keep) {
+    if (keep >= 1.f) return;  // no dim folded this frame: nothing to darken
     for (int i = 0; i < std::min(count, list.VtxBuffer.Size); ++i) {
         ImU32& c = list.VtxBuffer[i].col;
         auto channel = [&](int shift) {
