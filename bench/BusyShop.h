@@ -5,6 +5,7 @@
 // customers (the shop's own size unless asked otherwise).
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "content/Customers.h"
@@ -27,7 +28,9 @@ public:
         engine::Log::SetConsoleEnabled(false);
         content::SetCustomerPoolSize(poolSize);
         engine::SavedState::SetStore(store_.get());
-        rt_ = std::make_unique<engine::Runtime>();
+        engine::RuntimeConfig config;
+        if (const char* seed = std::getenv("BENCH_SEED")) config.seed = std::uint32_t(std::atoi(seed));
+        rt_ = std::make_unique<engine::Runtime>(config);
         scenes::RegisterAll(*rt_);
         rt_->LoadSceneNow("Gameplay");
         rt_->Step();

@@ -77,6 +77,11 @@ struct NavMeshBuildSettings {
     int thickCrowdWalkers = 16;
     // One who stands still with no one within its reach sits out the crowd's step.
     bool loneStandersSitOut = true;
+    // A walker held up this many seconds (barely moving, still well short of its
+    // destination) pushes through: for a while it follows its path without giving way or
+    // being pushed, and the others step aside. Two crowds meeting head-on in an aisle
+    // otherwise stand knotted for half a minute. 0: never.
+    float pushThroughAfter = 2.f;
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
@@ -177,6 +182,9 @@ private:
     Vector3 failedAt_{0.f};
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     nav_detail::CrowdRole appliedRole_;  // as last given to the crowd
+    float heldUpFor_ = 0.f;     // seconds walking without getting on (pushThroughAfter)
+    float pushingFor_ = -1.f;   // seconds pushing through; negative while not
+    Vector3 pushedFrom_{0.f};   // where the push began
 };
 
 struct NavMeshHit {

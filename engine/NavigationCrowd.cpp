@@ -15,6 +15,14 @@ namespace {
 constexpr float kPlacementExtents[3] = {1.f, 2.f, 1.f};
 constexpr float kMaxCrowdStep = 1.f / 30.f;
 constexpr int kMaxCrowdSteps = 8;
+// A walker counts as held up below this share of its speed; it pushes through for at
+// most kPushSeconds or until it has got this many of its radii away.
+constexpr float kHeldUpSpeedShare = 0.15f;
+constexpr float kPushSeconds = 3.f;
+constexpr float kPushRadii = 4.f;
+// Nor does it push within this many of its radii of its destination, where the one it
+// presses against may stand on the very spot it was sent to.
+constexpr float kNoPushNearTargetRadii = 4.f;
 
 float DistXZ(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 float DistXZ(const float* a, const Vector3& b) { return std::hypot(a[0] - b.x, a[2] - b.z); }
@@ -185,6 +193,8 @@ void NavImpl::Widen(const NavMeshAgent& a) { widestRadius = std::max(widestRadiu
 CrowdRole NavImpl::Role(const NavMeshAgent& a) const {
     const float radius = std::max(a.radius, 0.01f);
     const bool standing = Standing(a);
+    // One pushing through follows its path and looks at no one: others give way to it.
+    if (!standing && a.pushingFor_ >= 0.f) return {-1, 0.01f};
     if (standing && owner.settings.nearQueryWhileStanding) {
         // One who stands only needs to know who touches it, to be pushed aside: no one
         // further than its own radius and the widest agent's.
@@ -214,7 +224,7 @@ void NavImpl::ApplyParams(NavMeshAgent& a, bool force) {
     const dtCrowdAgentParams p = MakeParams(a, role);
     dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
     // Walls met while the agent looked less far are looked up again for the wider reach.
-    if (owner.settings.nearQueryWhileStanding && role.queryRange > a.appliedRole_.queryRange) ag->boundary.reset();
+    if (role.queryRange > a.appliedRole_.queryRange) ag->boundary.reset();
     crowd->updateAgentParameters(a.crowdIndex_, &p);
     a.appliedSpeed_ = a.speed;
     a.appliedAccel_ = a.acceleration;
@@ -235,6 +245,8 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
         return false;
     }
     a.appliedRole_ = CrowdRole{};
+    a.heldUpFor_ = 0.f;
+    a.pushingFor_ = -1.f;
     Widen(a);
     const dtCrowdAgentParams p = MakeParams(a, Role(a));
     const int idx = crowd->addAgent(&nearest.x, &p);
@@ -438,8 +450,35 @@ void NavImpl::AfterStep(float dt) {
             Settle(*a, *ag);
         }
         walkersLastStep += !Standing(*a);
+        WatchHeldUp(*a, *ag, dt);
         WriteBack(*a, *ag, dt);
     }
+}
+
+// A walker that wants to go on and cannot, short of where it is going, starts pushing
+// through after a while; the push ends once it is clear of the knot or has had its time.
+void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
+    const float radius = std::max(a.radius, 0.01f);
+    const bool walking = !Standing(a) && !a.needsRequest_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (!walking || !(owner.settings.pushThroughAfter > 0.f)) {
+        a.heldUpFor_ = 0.f;
+        a.pushingFor_ = -1.f;
+        return;
+    }
+    const Vector3 at = ToVec(ag.npos);
+    if (a.pushingFor_ >= 0.f) {
+        a.pushingFor_ += dt;
+        if (a.pushingFor_ >= kPushSeconds || DistXZ(a.pushedFrom_, at) >= kPushRadii * radius) {
+            a.pushingFor_ = -1.f;
+            a.heldUpFor_ = 0.f;
+        }
+        return;
+    }
+    const bool slow = std::hypot(ag.vel[0], ag.vel[2]) < kHeldUpSpeedShare * std::max(a.speed, 0.f);
+    a.heldUpFor_ = slow && FartherThan(a, kNoPushNearTargetRadii * radius) ? a.heldUpFor_ + dt : 0.f;
+    if (a.heldUpFor_ < owner.settings.pushThroughAfter) return;
+    a.pushingFor_ = 0.f;
+    a.pushedFrom_ = at;
 }
 
 // The agent's place and facing go into its transform together, read back once: the

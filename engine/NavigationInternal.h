@@ -120,6 +120,7 @@ struct NavImpl {
     void HoldLoneStanders(float h);
     void ReleaseHeld();
     void AfterStep(float dt);
+    void WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
     void WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
 
     // Agents.

@@ -539,6 +539,47 @@ StanderRun PassAStanderThenSendItOn(bool sitOut) {
     return run;
 }
 
+// Two walkers meet head-on in an aisle too narrow to pass: giving way to each other they
+// stand knotted; pushing through, each gets by and arrives. One sent onto the spot where
+// another stands never pushes: it waits beside it.
+TEST(NavigationTest, WalkersHeldUpFarFromTheirDestinationPushThroughButNeverOntoAStander) {
+    struct Case {
+        float pushAfter;
+        bool through;
+    };
+    for (const Case c : {Case{0.f, false}, Case{2.f, true}}) {
+        SCOPED_TRACE(c.pushAfter);
+        Runtime rt;
+        MakeFloor(rt, Vector3(0), 16, 1.f);  // walkable 0.4 m wide: one agent at a time
+        NavigationWorld::Of(rt).settings.pushThroughAfter = c.pushAfter;
+        NavMeshAgent* a = MakeAgent(rt, "A", {-6, 0, 0});
+        NavMeshAgent* b = MakeAgent(rt, "B", {6, 0, 0});
+        rt.Step();
+        a->SetDestination({6, 0, 0});
+        b->SetDestination({-6, 0, 0});
+        const bool done = rt.RunUntil([&] { return a->hasArrived() && b->hasArrived(); }, 30.0);
+        EXPECT_EQ(done, c.through);
+        if (!c.through) {
+            EXPECT_LT(DistXZ(a->transform().position(), b->transform().position()), 1.5f);
+        }
+    }
+    Runtime rt;
+    MakeFloor(rt);
+    NavMeshAgent* stander = MakeAgent(rt, "Stander", {0, 0, 0});
+    NavMeshAgent* comer = MakeAgent(rt, "Comer", {-5, 0, 0});
+    rt.Step();
+    stander->SetDestination({0, 0, 0});
+    comer->SetDestination({0, 0, 0});
+    float closest = 1e9f;
+    rt.RunUntil([&] {
+        closest = std::min(closest, DistXZ(stander->transform().position(), comer->transform().position()));
+        return false;
+    }, 15.0);
+    EXPECT_TRUE(stander->hasArrived());
+    EXPECT_EQ(stander->transform().position(), Vector3(0));
+    EXPECT_GE(closest, 0.9f * (stander->radius + comer->radius));
+}
+
 TEST(NavigationTest, ALoneStanderSitsOutTheStepAndRejoinsItWhenNeeded) {
     const StanderRun run = PassAStanderThenSendItOn(true);
     ASSERT_TRUE(run.walkerArrived);
