@@ -24,12 +24,14 @@ namespace bench {
 
 class BusyShop {
 public:
-    explicit BusyShop(int poolSize = content::kDefaultCustomerPoolSize) {
+    // The seed is the runtime's own unless BENCH_SEED gives another.
+    explicit BusyShop(int poolSize = content::kDefaultCustomerPoolSize, std::uint32_t seed = 0) {
         engine::Log::SetConsoleEnabled(false);
         content::SetCustomerPoolSize(poolSize);
         engine::SavedState::SetStore(store_.get());
         engine::RuntimeConfig config;
-        if (const char* seed = std::getenv("BENCH_SEED")) config.seed = std::uint32_t(std::atoi(seed));
+        if (const char* s = std::getenv("BENCH_SEED")) config.seed = std::uint32_t(std::strtoul(s, nullptr, 10));
+        if (seed != 0) config.seed = seed;
         rt_ = std::make_unique<engine::Runtime>(config);
         scenes::RegisterAll(*rt_);
         rt_->LoadSceneNow("Gameplay");

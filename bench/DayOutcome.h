@@ -34,6 +34,11 @@ public:
         if (days_ == 0) return;
         state.counters["realtime_factor"] = simulated_ / wall_;
         state.counters["realtime_factor_cpu"] = simulated_ / cpu_;
+        ReportOutcome(state);
+    }
+    // How the days ended, without their speed.
+    void ReportOutcome(benchmark::State& state) const {
+        if (days_ == 0) return;
         state.counters["served_per_day"] = double(served_) / double(days_);
         state.counters["wallet_cents"] = double(walletCents_);  // of the last day: each starts afresh
         state.counters["level"] = level_;

@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "BusyShop.h"
 #include "engine/Navigation.h"
+#include "engine/Runtime.h"
+#include "core/NpcCustomer.h"
 #include "DayOutcome.h"
 #include "FrameTimes.h"
 #include "content/Tunables.h"
@@ -37,6 +42,76 @@ void BM_ShopDay(benchmark::State& state) {
     frames.Report(state);
 }
 BENCHMARK(BM_ShopDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// How well the crowd walked through a day, watched once a frame: customer-seconds spent
+// held up (trying to walk, barely moving, for over 3 s on end), times one standing on its
+// spot was pushed off it while still meant to stand there, and frames in which two
+// customers overlapped by more than a third of their width.
+class CrowdWatch {
+public:
+    void Frame(engine::Runtime& rt) {
+        const float dt = rt.time().deltaTime;
+        at_.clear();
+        for (const auto& ref : GameManager::instance->customers) {
+            engine::GameObject* go = ref.get();
+            NpcCustomer* c = go && go->activeInHierarchy() ? go->GetComponent<NpcCustomer>() : nullptr;
+            engine::NavMeshAgent* agent = c ? c->navMeshAgent.get() : nullptr;
+            if (!agent) continue;
+            const engine::Vector3 p = go->transform().position();
+            at_.push_back({p, agent->radius});
+            Seen& seen = seen_[go];
+            const bool onSpot = std::hypot(p.x - c->target.x, p.z - c->target.z) <= NpcCustomer::kArrivalTolerance;
+            pushedOff_ += seen.onSpot && seen.target == c->target && !onSpot;
+            const engine::Vector3 v = agent->velocity();
+            seen.heldUp = !c->IsArrived() && std::hypot(v.x, v.z) < 0.25f ? seen.heldUp + dt : 0.f;
+            if (seen.heldUp > 3.f) heldUpSeconds_ += dt;
+            seen.target = c->target;
+            seen.onSpot = onSpot;
+        }
+        for (std::size_t i = 0; i < at_.size(); ++i)
+            for (std::size_t j = i + 1; j < at_.size(); ++j) {
+                const engine::Vector3 d = at_[i].first - at_[j].first;
+                overlaps_ += std::hypot(d.x, d.z) < (at_[i].second + at_[j].second) * (2.f / 3.f);
+            }
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["held_up_seconds"] = heldUpSeconds_;
+        state.counters["pushed_off"] = double(pushedOff_);
+        state.counters["overlap_frames"] = double(overlaps_);
+    }
+
+private:
+    struct Seen {
+        engine::Vector3 target{0.f};
+        bool onSpot = false;
+        float heldUp = 0.f;
+    };
+    std::map<engine::GameObject*, Seen> seen_;
+    std::vector<std::pair<engine::Vector3, float>> at_;
+    double heldUpSeconds_ = 0;
+    long pushedOff_ = 0, overlaps_ = 0;
+};
+
+// One busy day for each avoidance quality range(0) and seed range(1), watched as above:
+// what the crowd's settings do to the day, measured across seeds, since one seed's served
+// count moves by a few customers with any change in how they walk.
+void BM_ShopDayCrowd(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::BusyShop shop(content::kDefaultCustomerPoolSize, std::uint32_t(state.range(1)));
+        engine::Runtime& rt = shop.rt();
+        engine::NavigationWorld::Of(rt).settings.avoidanceQuality = int(state.range(0));
+        CrowdWatch watch;
+        while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) {
+            shop.Frame();
+            watch.Frame(rt);
+        }
+        bench::DayOutcome day;
+        day.Add(rt.time().realtimeSinceStartup, 0, 0);
+        day.ReportOutcome(state);
+        watch.Report(state);
+    }
+}
+BENCHMARK(BM_ShopDayCrowd)->ArgsProduct({{2, 3}, benchmark::CreateDenseRange(1, 21, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each iteration is one frame of the busy shop with a pool of range(0), after a minute
 // for the customers to come in; the counters give the spread of frame times in

@@ -67,9 +67,10 @@ struct NavMeshBuildSettings {
     int maxAgents = 128;
     // How finely a walking agent samples its way past others, 0 (coarsest) .. 3. An
     // agent that stands (arrived, stopped or without a destination) does not sample.
-    // Measured: at 2 a walker pushes one who stands off a shared stand point, and at 1 or
-    // 0 fewer customers are served a day; standing agents not sampling is the saving.
-    int avoidanceQuality = 3;
+    // Measured over busy shop days of 21 seeds (bench/ShopDayBench.cpp): 2 serves as many
+    // customers a day as 3, with no one pushed off a stand point and no more overlaps,
+    // for about a third less sampling; 1 and 0 serve fewer.
+    int avoidanceQuality = 2;
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
     // With more walkers than this, one pressed on every side samples a quality lower,

@@ -98,6 +98,7 @@ TEST_F(CustomerTest, ServedAtTheDeskProductsLaidOutScannedAndPaymentShownOnce) {
 TEST_F(CustomerTest, ASecondCustomerAtAnOccupiedStandPointShopsFromBesideIt) {
     Stock("Shelf1Section1", "Apples", 4);
     const std::vector<NpcCustomer*> sent = SendTwoCustomers(0.5);
+    sent[0]->numberProductToBuy = 3;  // the first stays long enough for the second to come round
     const engine::Vector3 stand = gm().shelfes[0]->shelfPositions[0]->position();
     ASSERT_TRUE(rt->RunUntil([&] { return !sent[1]->boughtProducts.empty(); }, 120)) << "the second never shopped";
     NpcCustomer& first = *sent[0];
