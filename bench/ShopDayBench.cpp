@@ -44,9 +44,10 @@ void BM_ShopDay(benchmark::State& state) {
 BENCHMARK(BM_ShopDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // How well the crowd walked through a day, watched once a frame: customer-seconds spent
-// held up (trying to walk, barely moving, for over 3 s on end), times one standing on its
-// spot was pushed off it while still meant to stand there, and frames in which two
-// customers overlapped by more than a third of their width.
+// held up (short of where it is going and getting on at under 0.25 m/s, for over 3 s on
+// end), times one standing on its spot was pushed off it while still meant to stand there,
+// and pairs of customers touching or overlapping by more than a third of their width,
+// summed over the frames.
 class CrowdWatch {
 public:
     void Frame(engine::Runtime& rt) {
@@ -62,44 +63,52 @@ public:
             Seen& seen = seen_[go];
             const bool onSpot = std::hypot(p.x - c->target.x, p.z - c->target.z) <= NpcCustomer::kArrivalTolerance;
             pushedOff_ += seen.onSpot && seen.target == c->target && !onSpot;
-            const engine::Vector3 v = agent->velocity();
-            seen.heldUp = !c->IsArrived() && std::hypot(v.x, v.z) < 0.25f ? seen.heldUp + dt : 0.f;
+            const bool slow = std::hypot(p.x - seen.at.x, p.z - seen.at.z) < 0.25f * dt;
+            seen.heldUp = !c->IsArrived() && slow ? seen.heldUp + dt : 0.f;
             if (seen.heldUp > 3.f) heldUpSeconds_ += dt;
             seen.target = c->target;
+            seen.at = p;
             seen.onSpot = onSpot;
         }
         for (std::size_t i = 0; i < at_.size(); ++i)
             for (std::size_t j = i + 1; j < at_.size(); ++j) {
                 const engine::Vector3 d = at_[i].first - at_[j].first;
-                overlaps_ += std::hypot(d.x, d.z) < (at_[i].second + at_[j].second) * (2.f / 3.f);
+                const float apart = std::hypot(d.x, d.z), touching = at_[i].second + at_[j].second;
+                touches_ += apart < touching;
+                overlaps_ += apart < touching * (2.f / 3.f);
             }
     }
     void Report(benchmark::State& state) const {
         state.counters["held_up_seconds"] = heldUpSeconds_;
         state.counters["pushed_off"] = double(pushedOff_);
+        state.counters["touch_frames"] = double(touches_);
         state.counters["overlap_frames"] = double(overlaps_);
     }
 
 private:
     struct Seen {
-        engine::Vector3 target{0.f};
+        engine::Vector3 target{0.f}, at{0.f};
         bool onSpot = false;
         float heldUp = 0.f;
     };
     std::map<engine::GameObject*, Seen> seen_;
     std::vector<std::pair<engine::Vector3, float>> at_;
     double heldUpSeconds_ = 0;
-    long pushedOff_ = 0, overlaps_ = 0;
+    long pushedOff_ = 0, touches_ = 0, overlaps_ = 0;
 };
 
-// One busy day for each avoidance quality range(0) and seed range(1), watched as above:
-// what the crowd's settings do to the day, measured across seeds, since one seed's served
-// count moves by a few customers with any change in how they walk.
+// One busy day for each crowd setting and seed, watched as above: what the crowd's
+// settings do to the day, measured across seeds, since one seed's served count moves by a
+// few customers with any change in how they walk. The arguments: the avoidance quality,
+// the look-ahead in radii, whether the held up push through (1) or not (0), and the seed.
 void BM_ShopDayCrowd(benchmark::State& state) {
     for (auto _ : state) {
-        bench::BusyShop shop(content::kDefaultCustomerPoolSize, std::uint32_t(state.range(1)));
+        bench::BusyShop shop(content::kDefaultCustomerPoolSize, std::uint32_t(state.range(3)));
         engine::Runtime& rt = shop.rt();
-        engine::NavigationWorld::Of(rt).settings.avoidanceQuality = int(state.range(0));
+        engine::NavMeshBuildSettings& settings = engine::NavigationWorld::Of(rt).settings;
+        settings.avoidanceQuality = int(state.range(0));
+        settings.lookAheadRadii = float(state.range(1));
+        if (state.range(2) == 0) settings.pushThroughAfter = 0.f;
         CrowdWatch watch;
         while (rt.time().realtimeSinceStartup < content::WorkingDaySeconds()) {
             shop.Frame();
@@ -111,7 +120,13 @@ void BM_ShopDayCrowd(benchmark::State& state) {
         watch.Report(state);
     }
 }
-BENCHMARK(BM_ShopDayCrowd)->ArgsProduct({{2, 3}, benchmark::CreateDenseRange(1, 21, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
+void CrowdSettings(benchmark::internal::Benchmark* b) {
+    // The settings before they were measured, each change alone, and the game's own.
+    const int settings[][3] = {{3, 14, 0}, {3, 14, 1}, {2, 14, 1}, {2, 7, 1}};
+    for (const auto& s : settings)
+        for (int seed = 1; seed <= 21; ++seed) b->Args({s[0], s[1], s[2], seed});
+}
+BENCHMARK(BM_ShopDayCrowd)->Apply(CrowdSettings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each iteration is one frame of the busy shop with a pool of range(0), after a minute
 // for the customers to come in; the counters give the spread of frame times in

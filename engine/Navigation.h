@@ -71,6 +71,11 @@ struct NavMeshBuildSettings {
     // customers a day as 3, with no one pushed off a stand point and no more overlaps,
     // for about a third less sampling; 1 and 0 serve fewer.
     int avoidanceQuality = 2;
+    // How far round itself, in its own radii, the least important walker looks for others
+    // and walls; the most important looks 4/7 of that. Measured like the quality: 7 serves
+    // as many a day as 14 with half the deep overlaps and fewer hold-ups, and the walls and
+    // neighbours it gathers cost less to sample past.
+    float lookAheadRadii = 7.f;
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
     // With more walkers than this, one pressed on every side samples a quality lower,
@@ -186,6 +191,7 @@ private:
     float heldUpFor_ = 0.f;     // seconds walking without getting on (pushThroughAfter)
     float pushingFor_ = -1.f;   // seconds pushing through; negative while not
     Vector3 pushedFrom_{0.f};   // where the push began
+    Vector3 frameStart_{0.f};   // where the agent stood after the last frame's steps
 };
 
 struct NavMeshHit {

@@ -15,8 +15,9 @@ namespace {
 constexpr float kPlacementExtents[3] = {1.f, 2.f, 1.f};
 constexpr float kMaxCrowdStep = 1.f / 30.f;
 constexpr int kMaxCrowdSteps = 8;
-// A walker counts as held up below this share of its speed; it pushes through for at
-// most kPushSeconds or until it has got this many of its radii away.
+// A walker counts as held up while it gets on at less than this share of its speed; it
+// pushes through for at most kPushSeconds, or until it has got this many of its radii
+// away and no one touches it.
 constexpr float kHeldUpSpeedShare = 0.15f;
 constexpr float kPushSeconds = 3.f;
 constexpr float kPushRadii = 4.f;
@@ -203,7 +204,7 @@ CrowdRole NavImpl::Role(const NavMeshAgent& a) const {
     // DetourCrowd has no priorities: a less important agent looks further ahead and so
     // starts giving way sooner.
     const float importance = 1.f - float(std::clamp(a.avoidancePriority, 0, 99)) / 99.f;
-    const float range = radius * (14.f - 6.f * importance);
+    const float range = radius * std::max(owner.settings.lookAheadRadii, 1.f) * (1.f - 3.f / 7.f * importance);
     if (standing) return {-1, range};
     const int quality = std::clamp(owner.settings.avoidanceQuality, 0, kAvoidanceQualities - 1);
     // Sampling grows with the walkers: in a big crowd one pressed on every side (as many
@@ -247,6 +248,7 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
     a.appliedRole_ = CrowdRole{};
     a.heldUpFor_ = 0.f;
     a.pushingFor_ = -1.f;
+    a.frameStart_ = nearest;
     Widen(a);
     const dtCrowdAgentParams p = MakeParams(a, Role(a));
     const int idx = crowd->addAgent(&nearest.x, &p);
@@ -456,29 +458,44 @@ void NavImpl::AfterStep(float dt) {
 }
 
 // A walker that wants to go on and cannot, short of where it is going, starts pushing
-// through after a while; the push ends once it is clear of the knot or has had its time.
+// through after a while; the push ends once it has got clear of the knot, or has had its
+// time. Held up means getting on slowly, whatever velocity the crowd gives it: two pressed
+// against each other keep a walking velocity and stay where they are.
 void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
+    const Vector3 at = ToVec(ag.npos);
+    const float got = DistXZ(at, a.frameStart_);
+    a.frameStart_ = at;
     const float radius = std::max(a.radius, 0.01f);
     const bool walking = !Standing(a) && !a.needsRequest_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID;
-    if (!walking || !(owner.settings.pushThroughAfter > 0.f)) {
+    if (!walking || !(owner.settings.pushThroughAfter > 0.f) || !(dt > 0.f)) {
         a.heldUpFor_ = 0.f;
         a.pushingFor_ = -1.f;
         return;
     }
-    const Vector3 at = ToVec(ag.npos);
     if (a.pushingFor_ >= 0.f) {
         a.pushingFor_ += dt;
-        if (a.pushingFor_ >= kPushSeconds || DistXZ(a.pushedFrom_, at) >= kPushRadii * radius) {
+        const bool clear = DistXZ(a.pushedFrom_, at) >= kPushRadii * radius && ClearOfOthers(a, at);
+        if (clear || a.pushingFor_ >= kPushSeconds) {
             a.pushingFor_ = -1.f;
             a.heldUpFor_ = 0.f;
         }
         return;
     }
-    const bool slow = std::hypot(ag.vel[0], ag.vel[2]) < kHeldUpSpeedShare * std::max(a.speed, 0.f);
+    const bool slow = got < kHeldUpSpeedShare * std::max(a.speed, 0.f) * dt;
     a.heldUpFor_ = slow && FartherThan(a, kNoPushNearTargetRadii * radius) ? a.heldUpFor_ + dt : 0.f;
     if (a.heldUpFor_ < owner.settings.pushThroughAfter) return;
     a.pushingFor_ = 0.f;
     a.pushedFrom_ = at;
+}
+
+// No other agent within touching distance (of the widest agent).
+bool NavImpl::ClearOfOthers(const NavMeshAgent& a, const Vector3& at) const {
+    const float reach = std::max(a.radius, 0.01f) + widestRadius;
+    return std::none_of(agents.begin(), agents.end(), [&](const Ref<NavMeshAgent>& ref) {
+        const NavMeshAgent* o = ref.get();
+        const dtCrowdAgent* other = o && o != &a ? CrowdAgent(*o) : nullptr;
+        return other && DistXZ(other->npos, at) < reach;
+    });
 }
 
 // The agent's place and facing go into its transform together, read back once: the

@@ -121,6 +121,7 @@ struct NavImpl {
     void ReleaseHeld();
     void AfterStep(float dt);
     void WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
+    bool ClearOfOthers(const NavMeshAgent& a, const Vector3& at) const;
     void WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
 
     // Agents.

@@ -560,7 +560,7 @@ TEST(NavigationTest, WalkersHeldUpFarFromTheirDestinationPushThroughButNeverOnto
         const bool done = rt.RunUntil([&] { return a->hasArrived() && b->hasArrived(); }, 30.0);
         EXPECT_EQ(done, c.through);
         if (!c.through) {
-            EXPECT_LT(DistXZ(a->transform().position(), b->transform().position()), 1.5f);
+            EXPECT_LT(a->transform().position().x, b->transform().position().x) << "neither got past the other";
         }
     }
     Runtime rt;
