@@ -75,30 +75,35 @@ bool NpcCustomer::IsArrived() const {
     return At(target) || (crowdedArrival_ && crowdedTarget_ == target);
 }
 
-bool NpcCustomer::AnotherStandsOnTarget() const {
+bool NpcCustomer::AnotherClaimsTarget() const {
     GameManager* gm = GameManager::instance;
     if (!gm) return false;
     return std::any_of(gm->customers.begin(), gm->customers.end(), [this](const auto& c) {
         auto* other = c && c->activeInHierarchy() ? c->template GetComponent<NpcCustomer>() : nullptr;
-        return other && other != this && other->target == target && other->IsArrived();
+        if (!other || other == this || other->target != target) return false;
+        const engine::Vector3 at = other->transform().position();
+        return other->IsArrived() || std::hypot(at.x - target.x, at.z - target.z) <= kCrowdedArrivalRadius;
     });
 }
 
+// Held up is told by how little the customer got on since the last frame, not by its
+// agent's velocity: one pressed against another keeps a walking velocity and goes nowhere.
 void NpcCustomer::WatchCrowdedArrival() {
+    const engine::Vector3 at = transform().position();
+    const float got = std::hypot(at.x - lastAt_.x, at.z - lastAt_.z);
+    lastAt_ = at;
     if (crowdedArrival_ && crowdedTarget_ != target) crowdedArrival_ = false;
     engine::NavMeshAgent* agent = navMeshAgent.get();
     if (crowdedArrival_ || customerState != enums::CustomerState::Shoping || !agent || !agent->enabled()) {
         stalledFor_ = 0;
         return;
     }
-    engine::Vector3 d = transform().position() - target;
-    d.y = 0;
-    if (glm::length(d) > kCrowdedArrivalRadius || !AnotherStandsOnTarget()) {
+    if (std::hypot(at.x - target.x, at.z - target.z) > kCrowdedArrivalRadius || !AnotherClaimsTarget()) {
         stalledFor_ = 0;
         return;
     }
-    const engine::Vector3 v = agent->velocity();
-    stalledFor_ = glm::length(engine::Vector3(v.x, 0, v.z)) < 0.05f ? stalledFor_ + engine::Time::deltaTime() : 0;
+    const float dt = engine::Time::deltaTime();
+    stalledFor_ = dt > 0 && got < kStallSpeed * dt ? stalledFor_ + dt : 0;
     if (agent->hasArrived() || stalledFor_ >= kStallSeconds) {
         crowdedArrival_ = true;
         crowdedTarget_ = target;

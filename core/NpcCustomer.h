@@ -23,11 +23,13 @@ public:
     // arrival distance, so a customer counts as there once its agent has settled on it.
     static constexpr float kArrivalTolerance = 0.05f;
     // Several customers may be sent to a shelf unit's one stand point. While another
-    // customer stands on it, one that has come this close and can get no closer (its agent
-    // settled or stalled) counts as arrived too. Queue places are one customer's each and
-    // are always reached.
+    // customer stands on it or waits this near it, one that has come this close and can
+    // get no closer (its agent settled, or getting on at under kStallSpeed for
+    // kStallSeconds) counts as arrived too: two that reach it together do not circle it.
+    // Queue places are one customer's each and are always reached.
     static constexpr float kCrowdedArrivalRadius = 1.0f;
     static constexpr float kStallSeconds = 1.0f;
+    static constexpr float kStallSpeed = 0.25f;  // metres a second, a sixth of walking pace
 
     std::vector<engine::Ref<engine::GameObject>> boughtProducts;
     float _money = 0;  // 10 while the customer still has to pay
@@ -75,7 +77,7 @@ private:
     void SetWalking(bool walking);
     bool At(const engine::Vector3& p) const;
     void WatchCrowdedArrival();
-    bool AnotherStandsOnTarget() const;
+    bool AnotherClaimsTarget() const;
     bool WaitingOnThePlayer() const;
     bool OutstayedVisit();
 
@@ -83,5 +85,6 @@ private:
     bool crowdedArrival_ = false;  // arrived as near to `crowdedTarget_` as the crowd allows
     engine::Vector3 crowdedTarget_{0};
     float stalledFor_ = 0;
+    engine::Vector3 lastAt_{0};  // where WatchCrowdedArrival last saw the customer
     float visitSeconds_ = 0;  // towards visitTimeLimit; from the start of the visit, then from Leave()
 };

@@ -67,15 +67,16 @@ struct NavMeshBuildSettings {
     int maxAgents = 128;
     // How finely a walking agent samples its way past others, 0 (coarsest) .. 3. An
     // agent that stands (arrived, stopped or without a destination) does not sample.
-    // Measured over busy shop days of 21 seeds (bench/ShopDayBench.cpp): 2 serves as many
-    // customers a day as 3, with no one pushed off a stand point and no more overlaps,
-    // for about a third less sampling; 1 and 0 serve fewer.
     int avoidanceQuality = 2;
     // How far round itself, in its own radii, the least important walker looks for others
-    // and walls; the most important looks 4/7 of that. Measured like the quality: 7 serves
-    // as many a day as 14 with half the deep overlaps and fewer hold-ups, and the walls and
-    // neighbours it gathers cost less to sample past.
-    float lookAheadRadii = 7.f;
+    // and walls; the most important looks 4/7 of that.
+    float lookAheadRadii = 10.f;
+    // Both measured over busy shop days of 21 seeds (bench/ShopDayBench.cpp,
+    // BM_ShopDayCrowd): quality 2 at 10 radii serves as many customers a day as 3 at 14,
+    // with customers touching in 26 frames of the 21 days against 890, and samples 30
+    // times a step instead of 75; 7 radii touches more, and coarser sampling for walkers
+    // with no one near serves fewer.
+
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
     // With more walkers than this, one pressed on every side samples a quality lower,

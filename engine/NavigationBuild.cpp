@@ -110,9 +110,10 @@ dtObstacleAvoidanceParams AvoidanceParams(int quality) {
     p.weightToi = 2.5f;
     p.horizTime = 2.5f;
     p.gridSize = 33;
-    p.adaptiveDivs = static_cast<unsigned char>(quality >= 3 ? 7 : quality >= 2 ? 7 : 5);
-    p.adaptiveRings = static_cast<unsigned char>(quality >= 2 ? 2 : 2);
-    p.adaptiveDepth = static_cast<unsigned char>(quality >= 3 ? 5 : quality >= 2 ? 3 : 1);
+    // Samples a step: (1 + directions x rings) x refinements; 11 at 0 and 1, 30 at 2, 75 at 3.
+    p.adaptiveDivs = static_cast<unsigned char>(quality >= 2 ? 7 : 5);
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = static_cast<unsigned char>(quality >= 3 ? 5 : quality >= 2 ? 2 : 1);
     return p;
 }
 

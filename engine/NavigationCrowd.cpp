@@ -459,11 +459,15 @@ void NavImpl::AfterStep(float dt) {
 
 // A walker that wants to go on and cannot, short of where it is going, starts pushing
 // through after a while; the push ends once it has got clear of the knot, or has had its
-// time. Held up means getting on slowly, whatever velocity the crowd gives it: two pressed
-// against each other keep a walking velocity and stay where they are.
+// time. Held up means barely moving, whatever velocity the crowd gives it (two pressed
+// against each other keep a walking velocity and stay where they are), or being carried
+// back by another; stepping aside round others is getting on.
 void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
     const Vector3 at = ToVec(ag.npos);
-    const float got = DistXZ(at, a.frameStart_);
+    // Barely moving, or carried back against the way it wants to go by another.
+    const Vector3 moved = at - a.frameStart_, want(ag.dvel[0], 0.f, ag.dvel[2]);
+    const float wantSpeed = glm::length(want);
+    const float back = wantSpeed > 0.f ? -(moved.x * want.x + moved.z * want.z) / wantSpeed : 0.f;
     a.frameStart_ = at;
     const float radius = std::max(a.radius, 0.01f);
     const bool walking = !Standing(a) && !a.needsRequest_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -481,7 +485,8 @@ void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
         }
         return;
     }
-    const bool slow = got < kHeldUpSpeedShare * std::max(a.speed, 0.f) * dt;
+    const float least = kHeldUpSpeedShare * std::max(a.speed, 0.f) * dt;
+    const bool slow = glm::length(Vector3(moved.x, 0.f, moved.z)) < least || back > least;
     a.heldUpFor_ = slow && FartherThan(a, kNoPushNearTargetRadii * radius) ? a.heldUpFor_ + dt : 0.f;
     if (a.heldUpFor_ < owner.settings.pushThroughAfter) return;
     a.pushingFor_ = 0.f;

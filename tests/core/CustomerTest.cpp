@@ -106,6 +106,20 @@ TEST_F(CustomerTest, ASecondCustomerAtAnOccupiedStandPointShopsFromBesideIt) {
     EXPECT_LE(glm::length(sent[1]->transform().position() - stand), NpcCustomer::kCrowdedArrivalRadius);
 }
 
+// Two sent to one unit's stand point come at it together from either side: neither gets
+// onto it, and each holds the other off. Both count as arrived once they get no closer,
+// and both shop from beside it, instead of circling it.
+TEST_F(CustomerTest, TwoComingAtOneStandPointTogetherBothShop) {
+    Stock("Shelf1Section1", "Apples", 4);
+    const std::vector<NpcCustomer*> sent = SendTwoCustomers(0.0);
+    const engine::Vector3 stand = gm().shelfes[0]->shelfPositions[0]->position();
+    sent[0]->transform().SetPosition(stand + engine::Vector3(-0.8f, 0, 0));
+    sent[1]->transform().SetPosition(stand + engine::Vector3(0.8f, 0, 0));
+    ASSERT_TRUE(rt->RunUntil([&] { return !sent[0]->boughtProducts.empty() && !sent[1]->boughtProducts.empty(); }, 30))
+        << "one of them never shopped";
+    for (NpcCustomer* c : sent) EXPECT_LE(glm::length(c->transform().position() - stand), NpcCustomer::kCrowdedArrivalRadius);
+}
+
 // The served customer leaves place 0 while the next one, standing at place 1, is sent up:
 // the leaver still stands on place 0 for a frame, and the next one must still walk right
 // onto it and be served only there, never from where the crowd held it off.
