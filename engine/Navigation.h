@@ -73,9 +73,9 @@ struct NavMeshBuildSettings {
     float lookAheadRadii = 10.f;
     // Both measured over busy shop days of 21 seeds (bench/ShopDayBench.cpp,
     // BM_ShopDayCrowd): quality 2 at 10 radii serves as many customers a day as 3 at 14,
-    // with customers touching in 26 frames of the 21 days against 890, and samples 30
-    // times a step instead of 75; 7 radii touches more, and coarser sampling for walkers
-    // with no one near serves fewer.
+    // with two customers touching in 65 frames of the 21 days against 1439, and samples
+    // 30 times a step instead of 75; 7 radii touches more, and coarser sampling for
+    // walkers with no one near serves fewer.
 
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
@@ -193,6 +193,7 @@ private:
     float pushingFor_ = -1.f;   // seconds pushing through; negative while not
     Vector3 pushedFrom_{0.f};   // where the push began
     Vector3 frameStart_{0.f};   // where the agent stood after the last frame's steps
+    Vector3 stepFrom_{0.f};     // where the crowd's last step took it from
 };
 
 struct NavMeshHit {

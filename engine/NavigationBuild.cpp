@@ -383,6 +383,7 @@ void NavImpl::BuildWhole(const BuildPlan& plan, double start) {
 
 bool NavImpl::MakeCrowd() {
     const NavMeshBuildSettings& s = owner.settings;
+    crowdClock = kCrowdStep;  // a new crowd steps on its first frame
     crowd = dtAllocCrowd();
     if (!crowd || !crowd->init(std::max(1, s.maxAgents), std::max(1.f, s.agentRadius * 3.f), navMesh)) {
         Debug::LogError("NavMesh: could not set up the crowd.");

@@ -13,8 +13,7 @@ namespace nav_detail {
 namespace {
 
 constexpr float kPlacementExtents[3] = {1.f, 2.f, 1.f};
-constexpr float kMaxCrowdStep = 1.f / 30.f;
-constexpr int kMaxCrowdSteps = 8;
+constexpr int kMaxCrowdSteps = 8;  // a longer frame drops the rest
 // A walker counts as held up while it gets on at less than this share of its speed; it
 // pushes through for at most kPushSeconds, or until it has got this many of its radii
 // away and no one touches it.
@@ -43,8 +42,8 @@ void NavImpl::Frame(float dt) {
     SyncObstacles();
     FlushTileCache();
     SyncAgents();
-    StepCrowd(dt);
-    AfterStep(dt);
+    const float stepped = StepCrowd(dt);
+    AfterStep(dt, stepped);
 }
 
 bool NavImpl::Nearest(const Vector3& p, const float* ext, dtPolyRef& ref, Vector3& out) const {
@@ -262,6 +261,7 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
     }
     slots[std::size_t(idx)] = &a;
     a.crowdIndex_ = idx;
+    a.stepFrom_ = nearest;
     a.epoch_ = epoch;
     a.placementFailed_ = false;
     a.settled_ = false;
@@ -332,6 +332,7 @@ void NavImpl::Settle(NavMeshAgent& a, dtCrowdAgent& ag) {
         }
         std::memcpy(ag.npos, &pos.x, sizeof ag.npos);
     }
+    a.stepFrom_ = ToVec(ag.npos);  // arriving is not put off to the next step
     crowd->resetMoveTarget(a.crowdIndex_);
     std::fill(std::begin(ag.vel), std::end(ag.vel), 0.f);
     std::fill(std::begin(ag.dvel), std::end(ag.dvel), 0.f);
@@ -365,22 +366,26 @@ void NavImpl::SyncAgents() {
     }
 }
 
-void NavImpl::StepCrowd(float dt) {
-    if (!crowd || !(dt > 0.f)) return;
+float NavImpl::StepCrowd(float dt) {
+    if (!crowd || !(dt > 0.f)) return 0.f;
     // Right after the mesh changed, everyone takes part: the step moves one whose polygon
     // went onto the new mesh.
-    const bool meshAsBefore = steppedAt == std::pair(epoch, meshChanges);
-    steppedAt = {epoch, meshChanges};
-    // A long frame is walked in short steps: one big step scatters agents.
-    float remaining = dt;
-    heldLastStep = 0;
-    for (int i = 0; i < kMaxCrowdSteps && remaining > 1e-6f; ++i) {
-        const float h = std::min(remaining, kMaxCrowdStep);
-        if (meshAsBefore && owner.settings.loneStandersSitOut) HoldLoneStanders(h);
-        crowd->update(h, nullptr);
+    bool meshAsBefore = steppedAt == std::pair(epoch, meshChanges);
+    crowdClock += dt;
+    int steps = 0;
+    for (; steps < kMaxCrowdSteps && crowdClock >= kCrowdStep; ++steps) {
+        if (steps == 0) heldLastStep = 0;  // counted anew by a frame that steps
+        steppedAt = {epoch, meshChanges};
+        for (const auto& ref : agents)
+            if (NavMeshAgent* a = ref.get(); a && IsPlaced(*a)) a->stepFrom_ = ToVec(crowd->getAgent(a->crowdIndex_)->npos);
+        if (meshAsBefore && owner.settings.loneStandersSitOut) HoldLoneStanders(kCrowdStep);
+        crowd->update(kCrowdStep, nullptr);
         ReleaseHeld();
-        remaining -= h;
+        crowdClock -= kCrowdStep;
+        meshAsBefore = true;
     }
+    crowdClock = std::min(crowdClock, kCrowdStep);
+    return float(steps) * kCrowdStep;
 }
 
 namespace {
@@ -427,7 +432,7 @@ void NavImpl::ReleaseHeld() {
     held.clear();
 }
 
-void NavImpl::AfterStep(float dt) {
+void NavImpl::AfterStep(float dt, float stepped) {
     if (!crowd) return;
     const float tol = NavMeshAgent::kArrivalTolerance;
     walkersLastStep = 0;
@@ -452,7 +457,7 @@ void NavImpl::AfterStep(float dt) {
             Settle(*a, *ag);
         }
         walkersLastStep += !Standing(*a);
-        WatchHeldUp(*a, *ag, dt);
+        if (stepped > 0.f) WatchHeldUp(*a, *ag, stepped);
         WriteBack(*a, *ag, dt);
     }
 }
@@ -518,7 +523,10 @@ void NavImpl::WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
         const float maxStep = glm::radians(std::max(a.angularSpeed, 0.f)) * dt;
         yaw += std::clamp(delta, -maxStep, maxStep);
     }
-    if (a.updatePosition) t.SetPosition(ToVec(ag.npos) + Vector3(0, a.baseOffset, 0));
+    // Exactly where the crowd has it once it stands (from and to the same).
+    const Vector3 to = ToVec(ag.npos);
+    const Vector3 at = a.stepFrom_ + (to - a.stepFrom_) * std::clamp(crowdClock / kCrowdStep, 0.f, 1.f);
+    if (a.updatePosition) t.SetPosition(at + Vector3(0, a.baseOffset, 0));
     if (turn) t.SetRotation(glm::angleAxis(yaw, Vector3(0, 1, 0)));
     if (a.updatePosition) a.lastWritten_ = t.position();
 }

@@ -27,6 +27,10 @@ constexpr int kAvoidanceQualities = 4;
 constexpr int PressedSlot(int quality) { return kAvoidanceQualities + quality; }
 static_assert(PressedSlot(kAvoidanceQualities - 1) < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS);
 
+// The crowd steps 30 times a game second, whatever the frame rate; what it does reaches the
+// transforms a step late, in between the last two steps, so they move every frame.
+constexpr float kCrowdStep = 1.f / 30.f;
+
 // How far around a point the mesh is searched for a target or a path's ends.
 constexpr float kTargetExtents[3] = {2.f, 4.f, 2.f};
 inline Vector3 ToVec(const float* p) { return Vector3(p[0], p[1], p[2]); }
@@ -116,10 +120,10 @@ struct NavImpl {
     void SyncObstacles();
     void FlushTileCache();
     void SyncAgents();
-    void StepCrowd(float dt);
+    float StepCrowd(float dt);  // the game time stepped
     void HoldLoneStanders(float h);
     void ReleaseHeld();
-    void AfterStep(float dt);
+    void AfterStep(float dt, float stepped);
     void WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
     bool ClearOfOthers(const NavMeshAgent& a, const Vector3& at) const;
     void WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
@@ -190,6 +194,7 @@ struct NavImpl {
     std::vector<int> held;
     std::vector<int> inCrowd;  // HoldLoneStanders' list of the crowd's agents, kept for its room
     int heldLastStep = 0;
+    float crowdClock = 0.f;  // game time not yet stepped, under one step
     std::vector<Ref<NavMeshAgent>> agents;        // enabled agents
     std::vector<Ref<NavMeshAgent>> syncList;      // SyncAgents' copy of `agents`, kept for its room
     std::vector<Ref<NavMeshAgent>> slots;         // crowd index -> the agent there

@@ -183,6 +183,25 @@ TEST(NavigationTest, AStandingCustomerIsAnObstacleAndWalksOnFromExactlyWhereItSt
     EXPECT_EQ(customer->transform().position().z, next.z);
 }
 
+// The crowd steps 30 times a second; at 60 frames a second a walker's transform still
+// moves every frame, by the same distance, in between the crowd's last two steps.
+TEST(NavigationTest, AWalkerMovesSmoothlyEveryFrameBetweenTheCrowdsSteps) {
+    Runtime rt;
+    MakeFloor(rt, Vector3(0), 40, 4);
+    NavMeshAgent* agent = MakeAgent(rt, "Walker", {-15, 0, 0});
+    rt.Step();
+    agent->SetDestination({15, 0, 0});
+    rt.RunFor(2.0);  // up to speed
+    Vector3 was = agent->transform().position();
+    for (int i = 0; i < 30; ++i) {
+        rt.Step();
+        const Vector3 at = agent->transform().position();
+        EXPECT_NEAR(DistXZ(at, was), agent->speed * rt.time().deltaTime, 0.02f * agent->speed * rt.time().deltaTime)
+            << "frame " << i;
+        was = at;
+    }
+}
+
 TEST(NavigationTest, TwoAgentsCrossingPathsKeepTheirDistance) {
     Runtime rt;
     MakeFloor(rt);
