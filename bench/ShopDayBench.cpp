@@ -122,7 +122,7 @@ void BM_ShopDayCrowd(benchmark::State& state) {
 }
 void CrowdSettings(benchmark::internal::Benchmark* b) {
     // The settings before they were measured, each change alone, and the game's own.
-    const int settings[][3] = {{3, 14, 0}, {3, 14, 1}, {2, 14, 1}, {2, 10, 1}, {2, 7, 1}};
+    const int settings[][3] = {{3, 14, 0}, {3, 14, 1}, {2, 14, 1}, {2, 12, 1}, {2, 10, 1}, {2, 7, 1}};
     for (const auto& s : settings)
         for (int seed = 1; seed <= 21; ++seed) b->Args({s[0], s[1], s[2], seed});
 }

@@ -70,12 +70,13 @@ struct NavMeshBuildSettings {
     int avoidanceQuality = 2;
     // How far round itself, in its own radii, the least important walker looks for others
     // and walls; the most important looks 4/7 of that.
-    float lookAheadRadii = 10.f;
+    float lookAheadRadii = 12.f;
     // Both measured over busy shop days of 21 seeds (bench/ShopDayBench.cpp,
-    // BM_ShopDayCrowd): quality 2 at 10 radii serves as many customers a day as 3 at 14,
-    // with two customers touching in 65 frames of the 21 days against 1439, and samples
-    // 30 times a step instead of 75; 7 radii touches more, and coarser sampling for
-    // walkers with no one near serves fewer.
+    // BM_ShopDayCrowd): quality 2 at 12 radii serves as many customers a day as 3 at 14,
+    // with two customers touching in 125 frames of the 21 days against 1439, and samples
+    // 30 times a step instead of 75. Coarser sampling for walkers with no one near serves
+    // fewer; 10 radii touches less still, but a crowd of 100 (bench/SceneBench.cpp)
+    // reaches half as many of its stops.
 
     // One who stands looks round only as far as another could touch it.
     bool nearQueryWhileStanding = true;
