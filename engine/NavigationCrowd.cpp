@@ -469,7 +469,6 @@ void NavImpl::AfterStep(float dt, float stepped) {
 // back by another; stepping aside round others is getting on.
 void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
     const Vector3 at = ToVec(ag.npos);
-    // Barely moving, or carried back against the way it wants to go by another.
     const Vector3 moved = at - a.frameStart_, want(ag.dvel[0], 0.f, ag.dvel[2]);
     const float wantSpeed = glm::length(want);
     const float back = wantSpeed > 0.f ? -(moved.x * want.x + moved.z * want.z) / wantSpeed : 0.f;
