@@ -193,7 +193,6 @@ private:
     float heldUpFor_ = 0.f;     // seconds walking without getting on (pushThroughAfter)
     float pushingFor_ = -1.f;   // seconds pushing through; negative while not
     Vector3 pushedFrom_{0.f};   // where the push began
-    Vector3 frameStart_{0.f};   // where the agent stood after the last frame's steps
     Vector3 stepFrom_{0.f};     // where the crowd's last step took it from
 };
 

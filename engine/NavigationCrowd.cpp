@@ -42,8 +42,7 @@ void NavImpl::Frame(float dt) {
     SyncObstacles();
     FlushTileCache();
     SyncAgents();
-    const float stepped = StepCrowd(dt);
-    AfterStep(dt, stepped);
+    AfterStep(dt, StepCrowd(dt));
 }
 
 bool NavImpl::Nearest(const Vector3& p, const float* ext, dtPolyRef& ref, Vector3& out) const {
@@ -247,7 +246,6 @@ bool NavImpl::Place(NavMeshAgent& a, const Vector3& at) {
     a.appliedRole_ = CrowdRole{};
     a.heldUpFor_ = 0.f;
     a.pushingFor_ = -1.f;
-    a.frameStart_ = nearest;
     Widen(a);
     const dtCrowdAgentParams p = MakeParams(a, Role(a));
     const int idx = crowd->addAgent(&nearest.x, &p);
@@ -468,14 +466,14 @@ void NavImpl::AfterStep(float dt, float stepped) {
 // against each other keep a walking velocity and stay where they are), or being carried
 // back by another; stepping aside round others is getting on.
 void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
+    // How it got on is what the crowd's last step did.
     const Vector3 at = ToVec(ag.npos);
-    const Vector3 moved = at - a.frameStart_, want(ag.dvel[0], 0.f, ag.dvel[2]);
+    const Vector3 moved = at - a.stepFrom_, want(ag.dvel[0], 0.f, ag.dvel[2]);
     const float wantSpeed = glm::length(want);
     const float back = wantSpeed > 0.f ? -(moved.x * want.x + moved.z * want.z) / wantSpeed : 0.f;
-    a.frameStart_ = at;
     const float radius = std::max(a.radius, 0.01f);
     const bool walking = !Standing(a) && !a.needsRequest_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID;
-    if (!walking || !(owner.settings.pushThroughAfter > 0.f) || !(dt > 0.f)) {
+    if (!walking || !(owner.settings.pushThroughAfter > 0.f)) {
         a.heldUpFor_ = 0.f;
         a.pushingFor_ = -1.f;
         return;
@@ -489,7 +487,7 @@ void NavImpl::WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
         }
         return;
     }
-    const float least = kHeldUpSpeedShare * std::max(a.speed, 0.f) * dt;
+    const float least = kHeldUpSpeedShare * std::max(a.speed, 0.f) * kCrowdStep;
     const bool slow = glm::length(Vector3(moved.x, 0.f, moved.z)) < least || back > least;
     a.heldUpFor_ = slow && FartherThan(a, kNoPushNearTargetRadii * radius) ? a.heldUpFor_ + dt : 0.f;
     if (a.heldUpFor_ < owner.settings.pushThroughAfter) return;

@@ -124,7 +124,7 @@ struct NavImpl {
     void HoldLoneStanders(float h);
     void ReleaseHeld();
     void AfterStep(float dt, float stepped);
-    void WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
+    void WatchHeldUp(NavMeshAgent& a, const dtCrowdAgent& ag, float stepped);
     bool ClearOfOthers(const NavMeshAgent& a, const Vector3& at) const;
     void WriteBack(NavMeshAgent& a, const dtCrowdAgent& ag, float dt);
 
